@@ -1,0 +1,34 @@
+#pragma once
+// A sound source: plays a clip by name, once or looping. With playOnEnable it
+// starts whenever it becomes enabled (a sound object switched on by
+// activation), and every source stops when it stops being enabled.
+#include <string>
+
+#include "platform/scene/component.h"
+#include "platform/scene/kind_registry.h"
+
+namespace ts {
+
+class SoundSource : public Component {
+public:
+    static constexpr const char* kindName = "SoundSource";
+    static void describe(KindBuilder<SoundSource>& k);
+
+    std::string clip;
+    bool loop = false;
+    bool playOnEnable = false;
+    float volume = 1;
+
+    void play();
+    void stop();
+    bool isPlaying() const { return playing_; }
+
+    void enableStep() override;
+    void disableStep() override;
+
+private:
+    int id_ = 0;
+    bool playing_ = false;
+};
+
+}  // namespace ts

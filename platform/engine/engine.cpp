@@ -1,0 +1,240 @@
+#include "platform/engine/engine.h"
+
+#include <algorithm>
+
+#include "platform/scene/scene.h"
+#include "platform/store/key_value_store.h"
+
+namespace ts {
+
+Engine::Engine(Backend& backend, EngineSettings settings)
+    : backend_(&backend), settings_(settings) {
+    clock_.fixedStep = settings_.fixedStep;
+}
+
+Engine::~Engine() { endAllScenes(); }
+
+void Engine::record(const Scene* scene, TraceKind kind, std::string_view object, TraceValue value) {
+    if (!trace_.enabled()) return;
+    TraceEvent e;
+    e.frame = clock_.frame;
+    e.time = scene ? clock_.scaledTime - scene->startTime() : clock_.scaledTime;
+    e.scene = scene ? std::string_view(scene->name()) : std::string_view();
+    e.kind = kind;
+    e.object = object;
+    e.value = std::move(value);
+    trace_.emit(e);
+}
+
+bool Engine::storeSet(std::string_view key, int value) {
+    record(activeScene(), TraceKind::StoreWrite, key, static_cast<std::int64_t>(value));
+    if (!store_) return false;
+    return store_->setInt(key, value);
+}
+
+int Engine::storeGet(std::string_view key, int defaultValue) const {
+    return store_ ? store_->getInt(key, defaultValue) : defaultValue;
+}
+
+void Engine::setTimeScale(double scale) {
+    record(activeScene(), TraceKind::TimeScale, "", scale);
+    clock_.timeScale = scale < 0 ? 0 : scale;
+}
+
+void Engine::setListenerVolume(float volume) {
+    record(activeScene(), TraceKind::ListenerVolume, "", static_cast<double>(volume));
+    listenerVolume_ = std::clamp(volume, 0.0f, 1.0f);
+    backend_->audio().setListenerVolume(listenerVolume_);
+}
+
+void Engine::setSleepTimeout(int seconds) {
+    record(activeScene(), TraceKind::SleepTimeout, "", static_cast<std::int64_t>(seconds));
+    sleepTimeout_ = seconds;
+    backend_->setSleepTimeout(seconds);
+}
+
+bool Engine::openLink(std::string_view url) {
+    record(activeScene(), TraceKind::LinkOpened, "", std::string(url));
+    auto startsWith = [&](std::string_view p) {
+        return url.size() > p.size() && url.substr(0, p.size()) == p;
+    };
+    bool allowed = startsWith("https://") || startsWith("http://");
+    for (char c : url)
+        if (static_cast<unsigned char>(c) <= 0x20 || c == 0x7f) allowed = false;
+    if (!allowed) {
+        log("link refused (only http and https addresses open): " + std::string(url));
+        return false;
+    }
+    return backend_->openLink(url);
+}
+
+void Engine::quit() {
+    record(activeScene(), TraceKind::Quit, "");
+    quitRequested_ = true;
+    backend_->quit();
+}
+
+void Engine::log(std::string_view line) {
+    record(activeScene(), TraceKind::Log, "", std::string(line));
+    backend_->logLine(line);
+}
+
+void Engine::loadScene(std::string_view name) {
+    record(activeScene(), TraceKind::SceneLoad, "", std::string(name));
+    if (sceneRequested_) return;  // the first request of the frame wins
+    sceneRequested_ = true;
+    requestedScene_.assign(name);
+}
+
+PendingLoad* Engine::loadSceneAsync(int buildIndex, LoadMode mode) {
+    record(activeScene(), TraceKind::SceneLoad, mode == LoadMode::Additive ? "additive" : "",
+           "#" + std::to_string(buildIndex));
+    auto load = std::make_unique<PendingLoad>();
+    load->index_ = buildIndex;
+    load->mode_ = mode;
+    if (!buildList_.at(buildIndex)) {
+        log("scene load: no scene at build index " + std::to_string(buildIndex));
+        load->failed_ = true;
+    }
+    loads_.push_back(std::move(load));
+    return loads_.back().get();
+}
+
+Scene* Engine::scene(std::string_view name) const {
+    for (const auto& s : scenes_)
+        if (s->name() == name) return s.get();
+    return nullptr;
+}
+
+void Engine::endAllScenes() {
+    // Each scene's disable steps run while every scene still exists.
+    for (auto& s : scenes_) s->end();
+    scenes_.clear();
+}
+
+Scene* Engine::buildScene(int index, std::string& error) {
+    const BuildEntry* entry = buildList_.at(index);
+    if (!entry) {
+        error = "no scene at build index " + std::to_string(index);
+        return nullptr;
+    }
+    auto scene = std::make_unique<Scene>(*this, entry->name, index);
+    if (!entry->build(*scene, error)) {
+        if (error.empty()) error = "scene \"" + entry->name + "\" could not be built";
+        return nullptr;
+    }
+    scenes_.push_back(std::move(scene));
+    Scene* s = scenes_.back().get();
+    record(s, TraceKind::SceneStart, "", s->name());
+    s->begin();
+    return s;
+}
+
+Scene* Engine::loadSceneNow(std::string_view name) {
+    int index = buildList_.indexOf(name);
+    if (index < 0) {
+        log("scene load: no scene named \"" + std::string(name) + "\" in the build list");
+        return nullptr;
+    }
+    endAllScenes();
+    std::string error;
+    Scene* s = buildScene(index, error);
+    if (!s) log("scene load failed: " + error);
+    return s;
+}
+
+void Engine::processLoads() {
+    if (sceneRequested_) {
+        sceneRequested_ = false;
+        loadSceneNow(requestedScene_);
+    }
+    for (std::size_t i = 0; i < loads_.size(); ++i) {
+        PendingLoad& l = *loads_[i];
+        if (l.failed_ || l.done_) continue;
+        if (l.framesLoaded_ < settings_.loadFrames) {
+            ++l.framesLoaded_;
+            l.progress_ = 0.9f * static_cast<float>(l.framesLoaded_) /
+                          static_cast<float>(std::max(1, settings_.loadFrames));
+            continue;
+        }
+        if (!l.gateOpen_) continue;
+        l.progress_ = 1.0f;
+        l.done_ = true;
+        l.doneFrame_ = clock_.frame;
+        if (l.mode_ == LoadMode::Replace) endAllScenes();
+        std::string error;
+        if (!buildScene(l.index_, error)) log("scene load failed: " + error);
+    }
+    // A finished load is dropped a frame after it finished: whoever asked for a
+    // replacing load has ended with its scene, and an additive load's asker
+    // keeps no hold on it. Failed loads stay pending, as a load that never ends.
+    const std::int64_t frame = clock_.frame;
+    loads_.erase(std::remove_if(loads_.begin(), loads_.end(),
+                                [frame](const auto& l) { return l->done_ && l->doneFrame_ < frame; }),
+                 loads_.end());
+}
+
+void Engine::runFrame(double realSeconds) {
+    clock_.frame++;
+    clock_.realFrameTime = realSeconds;
+    clock_.frameTime = realSeconds * clock_.timeScale;
+    clock_.realTime += realSeconds;
+    clock_.scaledTime += clock_.frameTime;
+
+    // Scenes may be replaced by a step; walk a snapshot of the pointers and
+    // skip scenes that ended meanwhile.
+    auto each = [this](auto&& fn) {
+        std::vector<Scene*> snapshot;
+        snapshot.reserve(scenes_.size());
+        for (auto& s : scenes_) snapshot.push_back(s.get());
+        for (Scene* s : snapshot)
+            if (std::any_of(scenes_.begin(), scenes_.end(), [s](auto& p) { return p.get() == s; }))
+                fn(*s);
+    };
+
+    each([](Scene& s) { s.runPendingStarts(); });
+
+    accumulator_ += clock_.frameTime;
+    int steps = 0;
+    const double frameTime = clock_.frameTime;
+    while (accumulator_ + kTimeEpsilon >= clock_.fixedStep && clock_.fixedStep > 0) {
+        if (steps == settings_.maxPhysicsStepsPerFrame) {
+            accumulator_ = 0;  // drop the excess of a very long frame
+            break;
+        }
+        accumulator_ -= clock_.fixedStep;
+        ++steps;
+        inPhysics_ = true;
+        clock_.frameTime = clock_.fixedStep;
+        each([](Scene& s) {
+            s.runPhysicsSteps();
+            s.physics().detect(s);
+        });
+        inPhysics_ = false;
+        clock_.frameTime = frameTime;
+    }
+    if (accumulator_ < 0) accumulator_ = 0;
+
+    each([](Scene& s) {
+        s.runPendingStarts();
+        s.runFrameSteps();
+    });
+    each([](Scene& s) {
+        s.scheduler().resumeDue();
+        s.flushDestroyed();
+    });
+    each([](Scene& s) {
+        s.scheduler().runDueCalls();
+        s.flushDestroyed();
+    });
+    each([](Scene& s) { s.runLateSteps(); });
+    each([](Scene& s) { s.flushDestroyed(); });
+    processLoads();
+}
+
+void Engine::runFor(double seconds) {
+    double end = clock_.realTime + seconds - kTimeEpsilon;
+    while (clock_.realTime < end && !quitRequested_) runFrame(backend_->nextFrameTime());
+}
+
+}  // namespace ts

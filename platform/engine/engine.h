@@ -1,0 +1,159 @@
+#pragma once
+// The engine: runs frames over the loaded scenes, owns the clocks, the global
+// time scale and listener volume, the scene loads, the trace and the device
+// services. One engine per process; everything runs on its one thread.
+//
+// One frame, in order:
+//   1. clocks advance (scaled by the time scale);
+//   2. pending start steps;
+//   3. physics steps at the fixed rate (accumulated scaled time, at most
+//      maxPhysicsStepsPerFrame, the excess dropped), each followed by trigger
+//      detection and trigger entries;
+//   4. pending start steps, then frame steps;
+//   5. timed sequences whose waits have elapsed, then due delayed calls;
+//   6. late steps;
+//   7. destruction, then scene loads that fell due.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/backend/backend.h"
+#include "platform/engine/build_list.h"
+#include "platform/scene/kind_registry.h"
+#include "platform/time/frame_clock.h"
+#include "platform/trace/trace.h"
+
+namespace ts {
+
+class Scene;
+class KeyValueStore;
+
+struct EngineSettings {
+    double fixedStep = 0.02;          // seconds of one physics step
+    int maxPhysicsStepsPerFrame = 8;  // the rest of a long frame is dropped
+    int loadFrames = 3;               // frames an asynchronous load takes to reach 0.9
+};
+
+enum class LoadMode { Replace, Additive };
+
+// An asynchronous scene load. Its progress rises to 0.9 and holds there while
+// the activation gate is closed; with the gate open it finishes at the end of
+// the frame in which it is ready.
+class PendingLoad {
+public:
+    float progress() const { return progress_; }
+    bool isDone() const { return done_; }
+    bool activationAllowed() const { return gateOpen_; }
+    void allowActivation(bool open) { gateOpen_ = open; }
+    int buildIndex() const { return index_; }
+    LoadMode mode() const { return mode_; }
+
+private:
+    friend class Engine;
+    int index_ = -1;
+    LoadMode mode_ = LoadMode::Replace;
+    float progress_ = 0;
+    int framesLoaded_ = 0;
+    bool gateOpen_ = true;
+    bool done_ = false;
+    bool failed_ = false;
+    std::int64_t doneFrame_ = 0;
+};
+
+class Engine {
+public:
+    explicit Engine(Backend& backend, EngineSettings settings = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    Backend& backend() const { return *backend_; }
+    KindRegistry& kinds() { return kinds_; }
+    const KindRegistry& kinds() const { return kinds_; }
+    Trace& trace() { return trace_; }
+    BuildList& buildList() { return buildList_; }
+    const EngineSettings& settings() const { return settings_; }
+
+    // The key-value store, or null when none is attached.
+    KeyValueStore* store() const { return store_; }
+    void setStore(KeyValueStore* store) { store_ = store; }
+    // Sets an integer of the store (recorded); false when the write failed.
+    bool storeSet(std::string_view key, int value);
+    int storeGet(std::string_view key, int defaultValue) const;
+
+    // Time.
+    const FrameClock& clock() const { return clock_; }
+    double timeScale() const { return clock_.timeScale; }
+    void setTimeScale(double scale);
+    double frameTime() const { return clock_.frameTime; }
+    double realFrameTime() const { return clock_.realFrameTime; }
+    double time() const { return clock_.scaledTime; }
+    double realTime() const { return clock_.realTime; }
+    std::int64_t frame() const { return clock_.frame; }
+
+    // Sound.
+    float listenerVolume() const { return listenerVolume_; }
+    void setListenerVolume(float volume);  // clamped to 0..1
+    // Hands out a number for a new sound source.
+    int newSoundSourceId() { return nextSoundSource_++; }
+
+    // Device services.
+    void setSleepTimeout(int seconds);
+    int sleepTimeout() const { return sleepTimeout_; }
+    // Opens an http or https link; anything else is refused and logged.
+    bool openLink(std::string_view url);
+    void quit();
+    bool quitRequested() const { return quitRequested_; }
+    // One diagnostic line.
+    void log(std::string_view line);
+
+    // Scenes.
+    // Replaces every loaded scene by the named one at the end of this frame.
+    // The first request of a frame wins.
+    void loadScene(std::string_view name);
+    // Loads the scene at `buildIndex` in the background. The engine owns the result.
+    PendingLoad* loadSceneAsync(int buildIndex, LoadMode mode);
+    // Replaces the loaded scenes at once (the application's first scene, tests).
+    Scene* loadSceneNow(std::string_view name);
+    const std::vector<std::unique_ptr<Scene>>& scenes() const { return scenes_; }
+    Scene* scene(std::string_view name) const;
+    // The first loaded scene, or null.
+    Scene* activeScene() const { return scenes_.empty() ? nullptr : scenes_.front().get(); }
+
+    // Runs one frame covering `realSeconds` of real time.
+    void runFrame(double realSeconds);
+    // Runs frames from the backend's clock until `seconds` of real time have passed.
+    void runFor(double seconds);
+    // True while physics steps run (frameTime() is then the fixed step).
+    bool inPhysicsStep() const { return inPhysics_; }
+
+    // Records a write in the trace.
+    void record(const Scene* scene, TraceKind kind, std::string_view object,
+                TraceValue value = {});
+
+private:
+    Scene* buildScene(int index, std::string& error);
+    void endAllScenes();
+    void processLoads();
+
+    Backend* backend_;
+    EngineSettings settings_;
+    KindRegistry kinds_;
+    Trace trace_;
+    BuildList buildList_;
+    KeyValueStore* store_ = nullptr;
+    FrameClock clock_;
+    double accumulator_ = 0;
+    bool inPhysics_ = false;
+    float listenerVolume_ = 1;
+    int nextSoundSource_ = 1;
+    int sleepTimeout_ = 0;
+    bool quitRequested_ = false;
+    std::vector<std::unique_ptr<Scene>> scenes_;
+    std::string requestedScene_;
+    bool sceneRequested_ = false;
+    std::vector<std::unique_ptr<PendingLoad>> loads_;
+};
+
+}  // namespace ts

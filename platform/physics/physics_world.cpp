@@ -1,0 +1,95 @@
+#include "platform/physics/physics_world.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/physics/box_collider.h"
+#include "platform/physics/rigid_body.h"
+#include "platform/scene/scene.h"
+
+namespace ts {
+
+std::int64_t PhysicsWorld::cellKey(int x, int y, int z) {
+    auto u = [](int v) { return static_cast<std::int64_t>(static_cast<std::uint32_t>(v) & 0x1FFFFF); };
+    return (u(x) << 42) | (u(y) << 21) | u(z);
+}
+
+static int cellOf(float v) { return static_cast<int>(std::floor(v / PhysicsWorld::kCellSize)); }
+
+void PhysicsWorld::insert(BoxCollider& volume) {
+    Aabb b = volume.worldBounds();
+    for (int x = cellOf(b.min.x); x <= cellOf(b.max.x); ++x)
+        for (int y = cellOf(b.min.y); y <= cellOf(b.max.y); ++y)
+            for (int z = cellOf(b.min.z); z <= cellOf(b.max.z); ++z)
+                grid_[cellKey(x, y, z)].push_back(&volume);
+    volume.inGrid_ = true;
+    ++volumeCount_;
+}
+
+void PhysicsWorld::add(BoxCollider& collider) {
+    collider.isBody_ = collider.body() != nullptr;
+    if (collider.isBody_) {
+        for (const BodyState& b : bodies_)
+            if (b.collider == &collider) return;
+        bodies_.push_back({&collider, {}});
+    } else if (!collider.inGrid_) {
+        insert(collider);
+    }
+}
+
+void PhysicsWorld::remove(BoxCollider& collider) {
+    // Disabled volumes stay in the grid and are skipped; bodies leave the list.
+    if (collider.isBody_) {
+        bodies_.erase(std::remove_if(bodies_.begin(), bodies_.end(),
+                                     [&](const BodyState& b) { return b.collider == &collider; }),
+                      bodies_.end());
+    }
+    for (BodyState& b : bodies_)
+        b.inside.erase(std::remove(b.inside.begin(), b.inside.end(), &collider), b.inside.end());
+}
+
+void PhysicsWorld::detect(Scene& scene) {
+    entries_.clear();
+    lastTests_ = 0;
+    for (BodyState& body : bodies_) {
+        Aabb bb = body.collider->worldBounds();
+        candidates_.clear();
+        for (int x = cellOf(bb.min.x); x <= cellOf(bb.max.x); ++x)
+            for (int y = cellOf(bb.min.y); y <= cellOf(bb.max.y); ++y)
+                for (int z = cellOf(bb.min.z); z <= cellOf(bb.max.z); ++z) {
+                    auto it = grid_.find(cellKey(x, y, z));
+                    if (it == grid_.end()) continue;
+                    for (BoxCollider* v : it->second) {
+                        if (!v->enabledInHierarchy()) continue;
+                        ++lastTests_;
+                        if (v->worldBounds().overlaps(bb)) candidates_.push_back(v);
+                    }
+                }
+        std::sort(candidates_.begin(), candidates_.end());
+        candidates_.erase(std::unique(candidates_.begin(), candidates_.end()), candidates_.end());
+        for (BoxCollider* v : candidates_)
+            if (std::find(body.inside.begin(), body.inside.end(), v) == body.inside.end())
+                entries_.emplace_back(body.collider, v);
+        body.inside = candidates_;
+    }
+    // Handlers may enable, disable or destroy anything: dispatch from a copy and
+    // skip what stopped being enabled meanwhile.
+    auto entries = entries_;
+    for (auto [bodyCollider, volume] : entries) {
+        if (!volume->enabledInHierarchy() || !bodyCollider->enabledInHierarchy()) continue;
+        SceneObject& bodyObject = bodyCollider->object();
+        scene.record(TraceKind::TriggerEntry, volume->object().name(), bodyObject.name());
+        auto deliver = [](SceneObject& o, BoxCollider& other) {
+            auto& comps = o.components();
+            for (std::size_t i = 0; i < comps.size(); ++i)
+                if (comps[i]->enabledInHierarchy()) comps[i]->triggerEntry(other);
+        };
+        deliver(bodyObject, *volume);
+        SceneObject* rigid = bodyCollider->body() ? &bodyCollider->body()->object() : nullptr;
+        if (rigid && rigid != &bodyObject) deliver(*rigid, *volume);
+        deliver(volume->object(), *bodyCollider);
+        scene.flushDestroyed();
+    }
+}
+
+}  // namespace ts

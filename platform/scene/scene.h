@@ -1,0 +1,94 @@
+#pragma once
+// A loaded scene: its objects, the step lists of its components, its timed
+// sequences and delayed calls, its physics world and its rendering settings.
+// Everything in it ends with it.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/physics/physics_world.h"
+#include "platform/scene/scene_object.h"
+#include "platform/time/scheduler.h"
+#include "platform/trace/trace.h"
+
+namespace ts {
+
+class Engine;
+
+class Scene {
+public:
+    Scene(Engine& engine, std::string name, int buildIndex);
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    Engine& engine() const { return *engine_; }
+    const std::string& name() const { return name_; }
+    int buildIndex() const { return buildIndex_; }
+    // Scaled time at which the scene began.
+    double startTime() const { return startTime_; }
+
+    // Creates an object (active), appended as the last child of `parent` or as a root.
+    SceneObject& createObject(std::string name, SceneObject* parent = nullptr);
+    // The first object of that name in hierarchy order (destroyed ones excluded).
+    SceneObject* findObject(std::string_view name) const;
+    const std::vector<SceneObject*>& roots() const { return roots_; }
+    // Every object ever created in the scene, destroyed ones included, in creation order.
+    const std::vector<std::unique_ptr<SceneObject>>& allObjects() const { return objects_; }
+    // Copies the template object and its subtree, with its components and their
+    // field values, at the template's own world placement and without a parent.
+    // References inside the subtree point to the copies.
+    SceneObject& copyObject(const SceneObject& original);
+
+    const std::string& skyMaterial() const { return sky_; }
+    void setSkyMaterial(std::string material);
+
+    SequenceScheduler& scheduler() { return scheduler_; }
+    PhysicsWorld& physics() { return physics_; }
+
+    // Lifecycle, driven by the engine.
+    bool begun() const { return begun_; }
+    bool ending() const { return ending_; }
+    void begin();  // wake-up and enable steps of everything active
+    void end();    // disable steps, then every run and pending call ends
+    void runPendingStarts();
+    void runFrameSteps();
+    void runPhysicsSteps();
+    void runLateSteps();
+    void flushDestroyed();
+
+    // Records a write in the trace, attributed to this scene.
+    void record(TraceKind kind, std::string_view object, TraceValue value = {}) const;
+
+private:
+    friend class SceneObject;
+    friend class Component;
+    enum List { kFrame = 0, kPhysics = 1, kLate = 2 };
+    void addToLists(Component& c);
+    void removeFromLists(Component& c);
+    void runList(List which, void (Component::*step)());
+    void compact(List which);
+    void queueDestroy(SceneObject& o);
+    void queueStart(Component& c) { pendingStarts_.push_back(&c); }
+    void unroot(SceneObject& o);
+
+    Engine* engine_;
+    std::string name_;
+    int buildIndex_;
+    double startTime_ = 0;
+    bool begun_ = false;
+    bool ending_ = false;
+    std::string sky_;
+    std::vector<std::unique_ptr<SceneObject>> objects_;
+    std::vector<SceneObject*> roots_;
+    std::vector<Component*> lists_[3];
+    bool holes_[3] = {false, false, false};
+    int passDepth_[3] = {0, 0, 0};
+    std::vector<Component*> pendingStarts_;
+    std::vector<SceneObject*> destroyQueue_;
+    SequenceScheduler scheduler_;
+    PhysicsWorld physics_;
+};
+
+}  // namespace ts

@@ -1,0 +1,139 @@
+#include "platform/time/scheduler.h"
+
+namespace ts {
+
+void scheduleWait(SequenceScheduler& scheduler, std::uint32_t run, Wait w) {
+    scheduler.schedule(run, w);
+}
+
+SequenceScheduler::~SequenceScheduler() { clear(); }
+
+void SequenceScheduler::start(Component* owner, std::string_view name, TimedSequence sequence) {
+    TimedSequence::Handle h = sequence.release();
+    if (!h) return;
+    std::uint32_t id;
+    if (!freeRuns_.empty()) {
+        id = freeRuns_.back();
+        freeRuns_.pop_back();
+    } else {
+        id = static_cast<std::uint32_t>(runs_.size());
+        runs_.emplace_back();
+    }
+    Run& r = runs_[id];
+    r.handle = h;
+    r.owner = owner;
+    r.name.assign(name);
+    r.generation++;
+    r.live = true;
+    r.executing = false;
+    r.stopRequested = false;
+    ++runCount_;
+    h.promise().scheduler = this;
+    h.promise().run = id;
+    resume(id);
+}
+
+void SequenceScheduler::resume(std::uint32_t id) {
+    Run& r = runs_[id];
+    r.executing = true;
+    TimedSequence::Handle h = r.handle;
+    h.resume();
+    // The vector may have grown while the step ran (it started other runs).
+    Run& after = runs_[id];
+    after.executing = false;
+    if (h.done() || after.stopRequested) release(id);
+}
+
+void SequenceScheduler::release(std::uint32_t id) {
+    Run& r = runs_[id];
+    if (!r.live) return;
+    r.live = false;
+    TimedSequence::Handle h = r.handle;
+    r.handle = {};
+    r.owner = nullptr;
+    r.name.clear();
+    r.generation++;
+    freeRuns_.push_back(id);
+    --runCount_;
+    if (h) h.destroy();
+}
+
+int SequenceScheduler::stop(const Component* owner, std::string_view name) {
+    int stopped = 0;
+    for (std::uint32_t id = 0; id < runs_.size(); ++id) {
+        Run& r = runs_[id];
+        if (!r.live || r.stopRequested || r.owner != owner || r.name != name) continue;
+        ++stopped;
+        if (r.executing) {
+            r.stopRequested = true;  // released when its step returns
+        } else {
+            release(id);
+        }
+    }
+    return stopped;
+}
+
+void SequenceScheduler::schedule(std::uint32_t run, Wait w) {
+    Run& r = runs_[run];
+    double base = w.real ? clock_.realTime : clock_.scaledTime;
+    Entry e{base + (w.seconds > 0 ? w.seconds : 0), order_++, clock_.frame, run, r.generation};
+    (w.real ? real_ : scaled_).push(e);
+}
+
+void SequenceScheduler::resumeFrom(Heap& heap, double now) {
+    carry_.clear();
+    while (!heap.empty() && heap.top().due <= now + kTimeEpsilon) {
+        Entry e = heap.top();
+        heap.pop();
+        const Run& r = runs_[e.run];
+        if (!r.live || r.generation != e.generation) continue;  // stopped meanwhile
+        if (e.frame >= clock_.frame) {
+            carry_.push_back(e);  // began this frame: a later frame at the earliest
+            continue;
+        }
+        resume(e.run);
+    }
+    for (const Entry& e : carry_) heap.push(e);
+}
+
+void SequenceScheduler::resumeDue() {
+    resumeFrom(scaled_, clock_.scaledTime);
+    resumeFrom(real_, clock_.realTime);
+}
+
+void SequenceScheduler::callLater(double delay, std::function<void()> call) {
+    calls_.push(Call{clock_.scaledTime + (delay > 0 ? delay : 0), order_++, clock_.frame,
+                     std::move(call)});
+}
+
+void SequenceScheduler::runDueCalls() {
+    std::vector<Call> carried;
+    while (!calls_.empty() && calls_.top().due <= clock_.scaledTime + kTimeEpsilon) {
+        Call c = calls_.top();
+        calls_.pop();
+        if (c.frame >= clock_.frame) {
+            carried.push_back(std::move(c));
+            continue;
+        }
+        c.call();
+    }
+    for (Call& c : carried) calls_.push(std::move(c));
+}
+
+std::size_t SequenceScheduler::runCount(const Component* owner, std::string_view name) const {
+    std::size_t n = 0;
+    for (const Run& r : runs_)
+        if (r.live && !r.stopRequested && r.owner == owner && r.name == name) ++n;
+    return n;
+}
+
+void SequenceScheduler::clear() {
+    for (std::uint32_t id = 0; id < runs_.size(); ++id) {
+        if (runs_[id].live && !runs_[id].executing) release(id);
+    }
+    scaled_ = Heap{};
+    real_ = Heap{};
+    calls_ = {};
+}
+
+}  // namespace ts

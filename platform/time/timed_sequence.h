@@ -1,0 +1,86 @@
+#pragma once
+// A timed sequence is a routine of a component that runs its first step inside
+// the call that starts it and each later step in the first frame after its
+// wait has elapsed. Written as a C++20 coroutine, it reads like its step list:
+//
+//     TimedSequence GameManager::call2() {
+//         activate(loadingassets);
+//         co_await wait(1.5);
+//         loadScene("Gameplay 12");
+//     }
+#include <coroutine>
+#include <cstdint>
+#include <exception>
+#include <utility>
+
+namespace ts {
+
+class SequenceScheduler;
+
+// A wait of `seconds`, in scaled time or (real = true) in real time.
+struct Wait {
+    double seconds = 0;
+    bool real = false;
+};
+inline Wait wait(double seconds) { return {seconds, false}; }
+inline Wait waitReal(double seconds) { return {seconds, true}; }
+
+// Registers the suspended run `run` to resume after `w` (scheduler.cpp).
+void scheduleWait(SequenceScheduler& scheduler, std::uint32_t run, Wait w);
+
+class TimedSequence {
+public:
+    struct promise_type;
+    using Handle = std::coroutine_handle<promise_type>;
+
+    struct WaitAwaiter {
+        promise_type* promise;
+        Wait w;
+        bool await_ready() const noexcept { return false; }
+        void await_suspend(std::coroutine_handle<>) const {
+            scheduleWait(*promise->scheduler, promise->run, w);
+        }
+        void await_resume() const noexcept {}
+    };
+
+    struct promise_type {
+        SequenceScheduler* scheduler = nullptr;
+        std::uint32_t run = 0;
+
+        TimedSequence get_return_object() { return TimedSequence{Handle::from_promise(*this)}; }
+        // Suspended until the scheduler has registered the run, which then
+        // resumes it at once: the first step runs inside the starting call.
+        std::suspend_always initial_suspend() noexcept { return {}; }
+        std::suspend_always final_suspend() noexcept { return {}; }
+        void return_void() noexcept {}
+        // Game logic raises no exceptions; one escaping a step is a programming error.
+        void unhandled_exception() noexcept { std::terminate(); }
+        WaitAwaiter await_transform(Wait w) { return {this, w}; }
+    };
+
+    TimedSequence() = default;
+    explicit TimedSequence(Handle h) : handle_(h) {}
+    TimedSequence(TimedSequence&& o) noexcept : handle_(std::exchange(o.handle_, {})) {}
+    TimedSequence& operator=(TimedSequence&& o) noexcept {
+        if (this != &o) {
+            reset();
+            handle_ = std::exchange(o.handle_, {});
+        }
+        return *this;
+    }
+    TimedSequence(const TimedSequence&) = delete;
+    TimedSequence& operator=(const TimedSequence&) = delete;
+    ~TimedSequence() { reset(); }
+
+    // Hands the coroutine to the scheduler, which owns it from then on.
+    Handle release() { return std::exchange(handle_, {}); }
+
+private:
+    void reset() {
+        if (handle_) handle_.destroy();
+        handle_ = {};
+    }
+    Handle handle_;
+};
+
+}  // namespace ts

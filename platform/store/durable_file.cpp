@@ -1,0 +1,188 @@
+#include "platform/store/durable_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <system_error>
+
+namespace ts {
+
+namespace {
+
+constexpr int kMaxKeptAsideFiles = 10000;
+constexpr std::size_t kReadChunk = 64 * 1024;
+
+template <typename Call>
+auto retryOnInterrupt(Call call) {
+    decltype(call()) result;
+    do {
+        result = call();
+    } while (result == -1 && errno == EINTR);
+    return result;
+}
+
+std::string describe(std::string_view step, const std::filesystem::path& path, int error) {
+    return std::string(step) + " " + path.string() + ": " + std::generic_category().message(error);
+}
+
+std::string describeRename(const std::filesystem::path& from, const std::filesystem::path& to,
+                           int error) {
+    return "rename " + from.string() + " to " + to.string() + ": " +
+           std::generic_category().message(error);
+}
+
+bool writeAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        if (written == 0) {
+            errno = EIO;
+            return false;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
+std::filesystem::path directoryOf(const std::filesystem::path& file) {
+    std::filesystem::path directory = file.parent_path();
+    return directory.empty() ? std::filesystem::path(".") : directory;
+}
+
+// fsync of a directory makes a rename in it durable. Filesystems that cannot sync directories
+// report EINVAL, which is not a failure of ours.
+int syncDirectory(const std::filesystem::path& directory) {
+    int fd = retryOnInterrupt(
+        [&] { return ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
+    if (fd < 0) return errno;
+    int error = 0;
+    if (retryOnInterrupt([&] { return ::fsync(fd); }) != 0 && errno != EINVAL) error = errno;
+    ::close(fd);
+    return error;
+}
+
+// rename() that fails with EEXIST instead of replacing `to`.
+int renameNoReplace(const char* from, const char* to) {
+#if defined(__linux__) && defined(RENAME_NOREPLACE)
+    if (::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0) return 0;
+    if (errno != EINVAL && errno != ENOSYS) return -1;
+#endif
+    // Filesystems without the flag: check first (racy only against other writers of this dir).
+    struct stat existing {};
+    if (::lstat(to, &existing) == 0) {
+        errno = EEXIST;
+        return -1;
+    }
+    return ::rename(from, to);
+}
+
+}  // namespace
+
+FilePrefix readFilePrefix(const std::filesystem::path& file, std::size_t maxBytes) {
+    FilePrefix prefix;
+    // O_NONBLOCK keeps a FIFO in the file's place from hanging the game; it does nothing for
+    // regular files.
+    int fd =
+        retryOnInterrupt([&] { return ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK); });
+    if (fd < 0) {
+        if (errno == ENOENT) return prefix;
+        prefix.status = FilePrefix::Status::Failed;
+        prefix.error = describe("open", file, errno);
+        return prefix;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        prefix.status = FilePrefix::Status::Failed;
+        prefix.error = describe("stat", file, errno);
+        ::close(fd);
+        return prefix;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        prefix.status = FilePrefix::Status::Failed;
+        prefix.error = file.string() + " is not a regular file";
+        ::close(fd);
+        return prefix;
+    }
+    // Read one byte past the limit to learn whether the file is longer.
+    std::string& bytes = prefix.bytes;
+    std::size_t total = 0;
+    while (total <= maxBytes) {
+        bytes.resize(std::min(maxBytes + 1, total + kReadChunk));
+        ssize_t got =
+            retryOnInterrupt([&] { return ::read(fd, &bytes[total], bytes.size() - total); });
+        if (got < 0) {
+            prefix.status = FilePrefix::Status::Failed;
+            prefix.error = describe("read", file, errno);
+            ::close(fd);
+            bytes.clear();
+            return prefix;
+        }
+        if (got == 0) break;
+        total += static_cast<std::size_t>(got);
+    }
+    ::close(fd);
+    prefix.cutAtLimit = total > maxBytes;
+    bytes.resize(std::min(total, maxBytes));
+    prefix.status = FilePrefix::Status::Read;
+    return prefix;
+}
+
+std::optional<std::string> writeFileDurably(const std::filesystem::path& target,
+                                            std::string_view bytes) {
+    std::filesystem::path temp = target;
+    temp += ".tmp-" + std::to_string(::getpid());
+    int fd = retryOnInterrupt(
+        [&] { return ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644); });
+    if (fd < 0) return describe("create", temp, errno);
+
+    // Closes and removes the temporary file; `target` has not been touched yet.
+    auto failBeforeRename = [&](std::string description) {
+        if (fd >= 0) ::close(fd);
+        ::unlink(temp.c_str());
+        return description;
+    };
+    if (!writeAll(fd, bytes)) return failBeforeRename(describe("write", temp, errno));
+    if (retryOnInterrupt([&] { return ::fsync(fd); }) != 0) {
+        return failBeforeRename(describe("fsync", temp, errno));
+    }
+    // The data is synced; on Linux the descriptor is gone even when close reports EINTR.
+    int closed = ::close(fd);
+    fd = -1;
+    if (closed != 0 && errno != EINTR) return failBeforeRename(describe("close", temp, errno));
+    if (::rename(temp.c_str(), target.c_str()) != 0) {
+        return failBeforeRename(describeRename(temp, target, errno));
+    }
+
+    std::filesystem::path directory = directoryOf(target);
+    if (int error = syncDirectory(directory)) return describe("fsync directory", directory, error);
+    return std::nullopt;
+}
+
+KeptAside keepFileAside(const std::filesystem::path& file) {
+    KeptAside kept;
+    for (int n = 1; n <= kMaxKeptAsideFiles; ++n) {
+        std::filesystem::path candidate = file;
+        candidate += ".bad-" + std::to_string(n);
+        if (renameNoReplace(file.c_str(), candidate.c_str()) == 0) {
+            syncDirectory(directoryOf(file));  // best effort: the file is safe either way
+            kept.path = std::move(candidate);
+            return kept;
+        }
+        if (errno != EEXIST) {
+            kept.error = describeRename(file, candidate, errno);
+            return kept;
+        }
+    }
+    kept.error =
+        "no free name up to " + file.string() + ".bad-" + std::to_string(kMaxKeptAsideFiles);
+    return kept;
+}
+
+}  // namespace ts

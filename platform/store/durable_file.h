@@ -1,0 +1,44 @@
+#pragma once
+// POSIX file operations for the store: bounded reads, crash-safe replacement and keeping a
+// damaged file aside. None of them throws on I/O errors; failures come back as text naming the
+// step, the path and the errno message.
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace ts {
+
+// The first bytes of a file, or why they could not be read.
+struct FilePrefix {
+    enum class Status { Read, Missing, Failed };
+    Status status = Status::Missing;
+    std::string bytes;        // at most the requested number of bytes
+    bool cutAtLimit = false;  // the file holds more than was read
+    std::string error;        // what failed, when status is Failed
+};
+
+// Reads at most `maxBytes` of `file`. A file that does not exist is Missing; anything there that
+// cannot be read as a regular file is Failed.
+FilePrefix readFilePrefix(const std::filesystem::path& file, std::size_t maxBytes);
+
+// Replaces `target` with `bytes` so that after a crash either the old or the new content is
+// there: writes `<target>.tmp-<pid>`, fsyncs it, renames it over `target` and fsyncs the
+// directory. On failure before the rename the temporary file is removed and `target` is
+// untouched. Returns what failed (e.g. "write /d/store.txt.tmp-7: No space left on device"), or
+// nothing on success.
+std::optional<std::string> writeFileDurably(const std::filesystem::path& target,
+                                            std::string_view bytes);
+
+// Where keepFileAside moved a file, or why it could not.
+struct KeptAside {
+    std::filesystem::path path;  // set on success
+    std::string error;           // set on failure
+};
+
+// Renames `file` to the first free `<file>.bad-<n>` (n = 1, 2, ...), never replacing an
+// existing file.
+KeptAside keepFileAside(const std::filesystem::path& file);
+
+}  // namespace ts

@@ -1,0 +1,176 @@
+#include "platform/store/key_value_store.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <exception>
+#include <system_error>
+
+#include "platform/store/durable_file.h"
+
+namespace ts {
+
+namespace {
+
+constexpr std::size_t kMaxLoggedKeyLength = 80;
+
+// `key` made safe to print: non-printable bytes become '?', long keys are shortened.
+std::string printableKey(std::string_view key) {
+    std::string text;
+    for (char c : key.substr(0, kMaxLoggedKeyLength)) text += (c >= 0x20 && c < 0x7f) ? c : '?';
+    if (key.size() > kMaxLoggedKeyLength) text += "...";
+    return text;
+}
+
+std::string entryCount(std::size_t count) {
+    return std::to_string(count) + (count == 1 ? " entry" : " entries");
+}
+
+std::filesystem::path homeDirectory() {
+    if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') return home;
+    long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::string buffer(size > 0 ? static_cast<std::size_t>(size) : 16384, '\0');
+    passwd entry{};
+    passwd* found = nullptr;
+    if (::getpwuid_r(::geteuid(), &entry, buffer.data(), buffer.size(), &found) == 0 &&
+        found != nullptr && found->pw_dir != nullptr && *found->pw_dir != '\0') {
+        return found->pw_dir;
+    }
+    return {};
+}
+
+}  // namespace
+
+KeyValueStore::KeyValueStore(std::filesystem::path directory, Logger log)
+    : directory_(std::move(directory)), filePath_(directory_ / "store.txt"), log_(std::move(log)) {
+    try {
+        load();
+    } catch (const std::exception& e) {
+        warn(filePath_.string() + ": store could not be loaded (" + e.what() + ")");
+    }
+}
+
+int KeyValueStore::getInt(std::string_view key, int defaultValue) const {
+    auto it = entries_.find(key);
+    return it == entries_.end() ? defaultValue : it->second;
+}
+
+bool KeyValueStore::hasKey(std::string_view key) const {
+    return entries_.find(key) != entries_.end();
+}
+
+bool KeyValueStore::setInt(std::string_view key, int value) {
+    try {
+        if (!isValidStoreKey(key)) {
+            warn(filePath_.string() + ": refused key \"" + printableKey(key) +
+                 "\" (keys are 1-64 characters of A-Z a-z 0-9 _ . -)");
+            return false;
+        }
+        auto it = entries_.find(key);
+        if (it != entries_.end() && it->second == value && !unsaved_) return true;
+        if (it != entries_.end()) {
+            it->second = value;
+        } else {
+            entries_.emplace(key, value);
+        }
+        unsaved_ = true;
+        return save();
+    } catch (const std::exception& e) {
+        warn(filePath_.string() + ": could not save (" + e.what() + ")");
+        return false;
+    }
+}
+
+std::vector<std::pair<std::string, int>> KeyValueStore::entries() const {
+    return {entries_.begin(), entries_.end()};
+}
+
+std::filesystem::path KeyValueStore::defaultDirectory() {
+    // Relative XDG paths are ignored, as the base-directory convention asks.
+    if (const char* data = std::getenv("XDG_DATA_HOME"); data != nullptr && *data == '/') {
+        return std::filesystem::path(data) / "trackside";
+    }
+    try {
+        std::filesystem::path home = homeDirectory();
+        if (!home.empty()) return home / ".local" / "share" / "trackside";
+    } catch (const std::exception&) {
+        // Fall through to the working directory.
+    }
+    return "trackside";
+}
+
+void KeyValueStore::load() {
+    FilePrefix read = readFilePrefix(filePath_, kMaxFileBytes);
+    if (read.status == FilePrefix::Status::Missing) return;
+
+    std::string reason;
+    if (read.status == FilePrefix::Status::Failed) {
+        reason = "store file cannot be read (" + read.error + ")";
+    } else {
+        StoreParseResult parsed = parseStoreText(read.bytes);
+        entries_ = std::move(parsed.entries);
+        if (read.cutAtLimit) {
+            reason = "store file is corrupt (larger than " + std::to_string(kMaxFileBytes) +
+                     " bytes; only the start was read)";
+        } else if (!parsed.problem.empty()) {
+            reason = "store file is corrupt (" + parsed.problem + ")";
+        } else {
+            return;
+        }
+    }
+
+    std::string line = filePath_.string() + ": " + reason;
+    KeptAside kept = keepFileAside(filePath_);
+    if (kept.error.empty()) {
+        line += "; kept aside as " + kept.path.string();
+    } else {
+        damagedFileInPlace_ = true;
+        line += "; could not keep it aside (" + kept.error + "), so it is left in place";
+    }
+    warn(line + "; " + entryCount(entries_.size()) + " recovered");
+
+    // Save the recovered entries now: otherwise a crash before the next write would leave no
+    // store file and the next start would see none of them.
+    if (!damagedFileInPlace_ && !entries_.empty()) {
+        unsaved_ = true;
+        save();
+    }
+}
+
+bool KeyValueStore::save() {
+    if (damagedFileInPlace_) {
+        KeptAside kept = keepFileAside(filePath_);
+        if (!kept.error.empty()) {
+            warn(filePath_.string() + ": not saved, the damaged file could not be kept aside (" +
+                 kept.error + "); the new value is kept in memory");
+            return false;
+        }
+        damagedFileInPlace_ = false;
+    }
+    std::error_code error;
+    if (!directory_.empty()) std::filesystem::create_directories(directory_, error);
+    if (error) {
+        warn(filePath_.string() + ": not saved (create directory " + directory_.string() + ": " +
+             error.message() + "); the new value is kept in memory");
+        return false;
+    }
+    if (auto failure = writeFileDurably(filePath_, formatStoreText(entries_))) {
+        warn(filePath_.string() + ": not saved (" + *failure +
+             "); the new value is kept in memory");
+        return false;
+    }
+    unsaved_ = false;
+    return true;
+}
+
+void KeyValueStore::warn(const std::string& line) const {
+    if (!log_) return;
+    try {
+        log_(line);
+    } catch (...) {
+        // A failing logger must not take the store down with it.
+    }
+}
+
+}  // namespace ts

@@ -1,0 +1,66 @@
+#pragma once
+// Persistent key-value store of integers, one text file per directory. The game keeps its
+// level-completion keys here, so every write is made durable before it returns and a damaged file
+// is kept aside and mined for whatever entries it still holds, never deleted.
+#include <cstddef>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/store/store_format.h"
+
+namespace ts {
+
+class KeyValueStore {
+public:
+    // Receives one diagnostic line per problem, without a trailing newline.
+    using Logger = std::function<void(const std::string&)>;
+
+    // Most of a store file that is read; anything beyond marks the file as damaged.
+    static constexpr std::size_t kMaxFileBytes = 1024 * 1024;
+
+    // Opens `<directory>/store.txt` and reads it at once. A missing file is an empty store. A
+    // damaged one is reported in one line, renamed to `store.txt.bad-<n>`, and its readable entries
+    // are kept and saved to a fresh file. Never throws.
+    KeyValueStore(std::filesystem::path directory, Logger log);
+
+    // The value stored under `key`, or `defaultValue` when there is none.
+    int getInt(std::string_view key, int defaultValue) const;
+
+    // True when `key` has a value.
+    bool hasKey(std::string_view key) const;
+
+    // Sets `key` to `value` and makes the whole store durable before returning. Keys are 1..64
+    // characters of [A-Za-z0-9_.-]; others are refused (false, one log line). When saving fails it
+    // returns false and logs one line, the file on disk is unchanged and the value is still held
+    // in memory; the next successful save writes it too. Never throws.
+    bool setInt(std::string_view key, int value);
+
+    // `<directory>/store.txt`.
+    const std::filesystem::path& filePath() const { return filePath_; }
+
+    // All entries in key order.
+    std::vector<std::pair<std::string, int>> entries() const;
+
+    // $XDG_DATA_HOME/trackside when that variable holds an absolute path, else
+    // $HOME/.local/share/trackside (the home directory comes from the user database when HOME is
+    // unset), else "trackside" under the working directory.
+    static std::filesystem::path defaultDirectory();
+
+private:
+    void load();
+    bool save();
+    void warn(const std::string& line) const;
+
+    std::filesystem::path directory_;
+    std::filesystem::path filePath_;
+    Logger log_;
+    StoreEntries entries_;
+    bool unsaved_ = false;             // memory holds changes the file lacks
+    bool damagedFileInPlace_ = false;  // a damaged file could not be kept aside; do not replace it
+};
+
+}  // namespace ts

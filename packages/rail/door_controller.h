@@ -1,0 +1,25 @@
+#pragma once
+// The cabin's right door of a train, with its opening animation.
+#include "platform/animation/animation_controller.h"
+#include "platform/scene/component.h"
+#include "platform/scene/kind_registry.h"
+
+namespace ts {
+
+class DoorController : public Component {
+public:
+    static constexpr const char* kindName = "DoorController";
+    static void describe(KindBuilder<DoorController>& k);
+
+    bool isCabinDoorOpen() const { return open_; }
+    void openCabinDoor();
+    void closeCabinDoor();
+
+    // The door object whose animation plays when it opens (may be unset).
+    Ref<AnimationController> doorAnimation;
+
+private:
+    bool open_ = false;
+};
+
+}  // namespace ts

@@ -1,0 +1,33 @@
+#pragma once
+// Keyboard driving of a train: its key settings, and, while keyboard driving
+// is enabled, the keys drive the locomotive directly (the panel then leaves
+// the locomotive alone).
+#include <string>
+
+#include "platform/scene/component.h"
+#include "platform/scene/kind_registry.h"
+
+namespace ts {
+
+struct KeySettings {
+    std::string engine = "E", forward = "W", reverse = "S", speedUp = "Up", speedDown = "Down",
+                brakes = "Space", lights = "L", cabinLights = "K", horn = "H", bell = "B",
+                cabinRightDoor = "O";
+};
+
+class KeyboardInput : public Component {
+public:
+    static constexpr const char* kindName = "KeyboardInput";
+    static void describe(KindBuilder<KeyboardInput>& k);
+
+    bool keyboardEnabled = false;
+    KeySettings keys;
+    // The key settings (always present on this component).
+    const KeySettings* keySettings() const { return &keys; }
+
+    // A key went down or up (key name as in KeySettings); acts only while enabled.
+    void keyDown(const std::string& key);
+    void keyUp(const std::string& key);
+};
+
+}  // namespace ts

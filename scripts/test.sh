@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds everything and runs every test: once in a
+# release build (warnings as errors), once under AddressSanitizer and
+# UndefinedBehaviorSanitizer with leak detection.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/install-deps.sh
+
+jobs=$(nproc)
+
+echo "== release build"
+cmake --preset release >/dev/null
+cmake --build --preset release -j "$jobs"
+echo "== content check"
+build/release/app/trackside check-content
+echo "== tests (release)"
+ctest --preset release -j "$jobs"
+
+echo "== sanitizer build"
+cmake --preset asan >/dev/null
+cmake --build --preset asan -j "$jobs"
+echo "== tests (address + undefined behaviour sanitizers)"
+ctest --preset asan -j "$jobs"

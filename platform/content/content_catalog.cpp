@@ -1,0 +1,150 @@
+#include "platform/content/content_catalog.h"
+
+#include <map>
+
+#include "platform/backend/headless_backend.h"
+#include "platform/content/content_errors.h"
+#include "platform/content/json.h"
+#include "platform/content/scene_loader.h"
+#include "platform/engine/engine.h"
+#include "platform/scene/scene.h"
+
+namespace ts {
+
+namespace {
+
+// A scene file inside the content folder: relative, and never climbing out.
+bool isContentPath(const std::string& file) {
+    if (file.empty() || file.find('\0') != std::string::npos ||
+        file.find('\\') != std::string::npos)
+        return false;
+    std::filesystem::path p(file);
+    if (p.is_absolute() || p.has_root_name() || p.has_root_directory()) return false;
+    for (const auto& part : p)
+        if (part == "..") return false;
+    return !p.filename().empty();
+}
+
+}  // namespace
+
+bool ContentCatalog::read(std::string_view text, std::string_view fileName,
+                          std::vector<std::string>& out) {
+    fileName_ = std::string(fileName);
+    scenes_.clear();
+    ContentErrors errors{fileName_};
+    JsonParseResult doc = parseJson(text, fileName);
+    if (!doc.ok()) {
+        out.push_back(doc.error);
+        return false;
+    }
+    const JsonValue& root = doc.root;
+    const JsonValue* list = root.find("scenes");
+    if (!root.isObject()) {
+        errors.add(root, "a build list is a JSON object, found " + describe(root));
+    } else if (!list) {
+        errors.add(root, "the build list has no \"scenes\"");
+    } else if (!list->isArray()) {
+        errors.add(*list, "\"scenes\" is a list, found " + describe(*list));
+    } else if (list->items().empty()) {
+        errors.add(*list, "the build list names no scenes");
+    }
+    for (const auto& [key, value] : root.members())
+        if (key != "scenes") errors.add(value, "unknown member " + inQuotes(key));
+
+    std::map<std::string, const JsonValue*, std::less<>> seen;
+    for (const JsonValue& item : list ? list->items() : std::vector<JsonValue>{}) {
+        if (errors.full()) break;
+        if (!item.isObject()) {
+            errors.add(item, "a build list entry is a JSON object, found " + describe(item));
+            continue;
+        }
+        const JsonValue* name = item.find("name");
+        const JsonValue* file = item.find("file");
+        bool ok = true;
+        for (const auto& [key, value] : item.members()) {
+            if (key != "name" && key != "file") {
+                errors.add(value,
+                           "unknown member " + inQuotes(key) + " (an entry has name and file)");
+                ok = false;
+            }
+        }
+        if (!name || !name->isString() || name->asString().empty()) {
+            errors.add(name ? *name : item, "an entry's \"name\" is a non-empty string");
+            ok = false;
+        } else if (auto it = seen.find(name->asString()); it != seen.end()) {
+            errors.add(*name, "scene " + inQuotes(name->asString()) +
+                                  " is listed twice (first at line " +
+                                  std::to_string(it->second->line) + ")");
+            ok = false;
+        } else {
+            seen.emplace(name->asString(), name);
+        }
+        if (!file || !file->isString()) {
+            errors.add(file ? *file : item, "an entry's \"file\" is a string, the scene file");
+            ok = false;
+        } else if (!isContentPath(file->asString())) {
+            errors.add(*file, "scene file " + inQuotes(file->asString()) +
+                                  " must be a relative path inside the content folder");
+            ok = false;
+        }
+        if (ok) scenes_.push_back({name->asString(), file->asString(), file->line, file->column});
+    }
+    std::vector<std::string> lines = errors.lines();
+    out.insert(out.end(), lines.begin(), lines.end());
+    return lines.empty();
+}
+
+bool ContentCatalog::load(Backend& backend, const std::filesystem::path& contentDir,
+                          std::vector<std::string>& errors) {
+    const std::filesystem::path path = contentDir / kBuildListFile;
+    std::string error;
+    std::optional<std::string> text = backend.readFile(path, error);
+    if (!text) {
+        fileName_ = path.string();
+        scenes_.clear();
+        errors.push_back(error);
+        return false;
+    }
+    return read(*text, path.string(), errors);
+}
+
+const CatalogEntry* ContentCatalog::find(std::string_view name) const {
+    for (const CatalogEntry& e : scenes_)
+        if (e.name == name) return &e;
+    return nullptr;
+}
+
+void registerBuildList(Engine& engine, const ContentCatalog& catalog,
+                       std::filesystem::path contentDir) {
+    for (const CatalogEntry& e : catalog.scenes()) {
+        std::filesystem::path path = contentDir / e.file;
+        engine.buildList().add(e.name, [path](Scene& scene, std::string& error) {
+            std::optional<std::string> text = scene.engine().backend().readFile(path, error);
+            return text && loadSceneContent(scene, *text, path.string(), error);
+        });
+    }
+}
+
+std::vector<std::string> checkAllContent(const KindRegistry& kinds,
+                                         const std::filesystem::path& contentDir) {
+    std::vector<std::string> errors;
+    HeadlessBackend files;  // reads from disk, as the engine's backends do
+    ContentCatalog catalog;
+    catalog.load(files, contentDir, errors);
+    for (const CatalogEntry& e : catalog.scenes()) {
+        const std::filesystem::path path = contentDir / e.file;
+        std::string error;
+        std::optional<std::string> text = files.readFile(path, error);
+        if (!text) {
+            errors.push_back(catalog.fileName() + ":" + std::to_string(e.line) + ":" +
+                             std::to_string(e.column) + ": scene " + inQuotes(e.name) + ": " +
+                             error);
+            continue;
+        }
+        std::vector<std::string> lines = validateSceneContent(kinds, *text, path.string(), e.name);
+        errors.insert(errors.end(), lines.begin(), lines.end());
+    }
+    return errors;
+}
+
+}  // namespace ts

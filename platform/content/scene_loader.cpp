@@ -1,0 +1,221 @@
+#include "platform/content/scene_loader.h"
+
+#include <exception>
+#include <memory>
+
+#include "platform/backend/headless_backend.h"
+#include "platform/content/content_errors.h"
+#include "platform/content/json.h"
+#include "platform/content/scene_plan.h"
+#include "platform/engine/engine.h"
+#include "platform/math/quat.h"
+#include "platform/scene/scene.h"
+
+namespace ts {
+
+namespace {
+
+// Larger files are refused before parsing; the biggest level is far below this.
+constexpr std::size_t kMaxContentBytes = 64u << 20;
+
+// Resolves names for custom fields against the objects built from one plan.
+// An ambiguous name resolves to its first carrier and is noted, so that the
+// loader can report it at the field.
+class PlanResolver : public ContentResolver {
+  public:
+    PlanResolver(const ScenePlan& plan, const std::vector<SceneObject*>& objects)
+        : plan_(plan), objects_(objects) {}
+
+    SceneObject* object(std::string_view name) override {
+        auto it = plan_.objectsByName.find(name);
+        if (it == plan_.objectsByName.end()) return nullptr;
+        if (it->second.size() > 1) {
+            bool noted = false;
+            for (const std::string& n : ambiguous) noted = noted || n == name;
+            if (!noted) ambiguous.emplace_back(name);
+        }
+        return objects_[static_cast<std::size_t>(it->second.front())];
+    }
+
+    Component* component(std::string_view objectName, std::string_view kind) override {
+        SceneObject* o = object(objectName);
+        return o ? o->findByKind(kind) : nullptr;
+    }
+
+    // Names looked up since the last clear that several objects carry.
+    std::vector<std::string> ambiguous;
+
+  private:
+    const ScenePlan& plan_;
+    const std::vector<SceneObject*>& objects_;
+};
+
+template <class T>
+T* pick(const std::vector<T*>& built, int index) {
+    return index >= 0 && static_cast<std::size_t>(index) < built.size()
+               ? built[static_cast<std::size_t>(index)]
+               : nullptr;
+}
+
+FieldValue valueOf(const PlannedField& f, const std::vector<SceneObject*>& objects,
+                   const std::vector<Component*>& components) {
+    switch (f.info->type) {
+        case FieldType::Object:
+            return pick(objects, f.refs.empty() ? -1 : f.refs.front());
+        case FieldType::Component:
+            return pick(components, f.refs.empty() ? -1 : f.refs.front());
+        case FieldType::ObjectList: {
+            std::vector<SceneObject*> list;
+            for (int r : f.refs) list.push_back(pick(objects, r));
+            return list;
+        }
+        case FieldType::ComponentList: {
+            std::vector<Component*> list;
+            for (int r : f.refs) list.push_back(pick(components, r));
+            return list;
+        }
+        default:
+            return f.value;
+    }
+}
+
+// Reads a custom field through its own reader; adds its error, if any, at the
+// position the reader gives or else at the field's value.
+void readCustom(const PlannedField& f, Component& c, const std::string& context,
+                PlanResolver& resolver, const ScenePlan& plan, ContentErrors& errors) {
+    resolver.ambiguous.clear();
+    std::string error;
+    try {
+        error = f.info->read(c, *f.json, resolver);
+    } catch (const std::exception& e) {
+        error = std::string("could not be read: ") + e.what();
+    }
+    if (!error.empty()) {
+        int line = f.json->line, column = f.json->column;
+        std::string_view rest = error;
+        splitPosition(error, line, column, rest);
+        errors.add(line, column, context + std::string(rest));
+    }
+    for (const std::string& name : resolver.ambiguous)
+        errors.add(*f.json, context + ambiguityMessage(plan, name));
+}
+
+// Builds the plan into `scene`: every object first (so that references resolve
+// whatever their order in the file), then every component, then the fields.
+// Only custom fields can fail here; their errors go to `errors`.
+void buildPlan(const ScenePlan& plan, Scene& scene, ContentErrors& errors) {
+    if (plan.hasSky) scene.setSkyMaterial(plan.sky);
+
+    std::vector<SceneObject*> objects;
+    objects.reserve(plan.objects.size());
+    for (const PlannedObject& p : plan.objects) {
+        SceneObject& o = scene.createObject(p.name, pick(objects, p.parent));
+        objects.push_back(&o);
+        if (p.hasTag) o.setTag(p.tag);
+        // Defaults are left alone: each setter writes a trace event.
+        if (!p.active) o.setActive(false);
+        if (p.position != Vec3{}) o.setLocalPosition(p.position);
+        if (p.rotation != Vec3{}) o.setLocalRotation(Quat::fromEuler(p.rotation));
+        if (p.scale != Vec3{1, 1, 1}) o.setLocalScale(p.scale);
+    }
+
+    std::vector<Component*> components;
+    components.reserve(plan.components.size());
+    for (const PlannedComponent& p : plan.components) {
+        std::unique_ptr<Component> made = p.kind->create();
+        if (!made) {
+            errors.add(*p.json, "component kind " + inQuotes(p.kind->name) + " made no component");
+            components.push_back(nullptr);
+            continue;
+        }
+        Component& c =
+            objects[static_cast<std::size_t>(p.object)]->attach(std::move(made), *p.kind);
+        if (!p.enabled) c.setEnabled(false);
+        components.push_back(&c);
+    }
+
+    PlanResolver resolver(plan, objects);
+    for (std::size_t i = 0; i < plan.components.size(); ++i) {
+        Component* c = components[i];
+        if (!c) continue;
+        const PlannedComponent& p = plan.components[i];
+        const std::string& objectName = plan.objects[static_cast<std::size_t>(p.object)].name;
+        for (const PlannedField& f : p.fields) {
+            if (f.info->type == FieldType::Custom) {
+                std::string context =
+                    (objectName.empty() ? "" : "object " + inQuotes(objectName) + ": ") +
+                    p.kind->name + "." + f.info->name + ": ";
+                readCustom(f, *c, context, resolver, plan, errors);
+            } else if (f.info->set) {
+                f.info->set(*c, valueOf(f, objects, components));
+            }
+        }
+    }
+}
+
+// Parses and plans `text`; false when `errors` has any line.
+bool check(const KindRegistry& kinds, std::string_view text, std::string_view expectedScene,
+           JsonParseResult& doc, ScenePlan& plan, ContentErrors& errors) {
+    if (text.size() > kMaxContentBytes) {
+        errors.add(1, 1,
+                   "file too large (" + std::to_string(text.size()) +
+                       " bytes; content files are at most " +
+                       std::to_string(kMaxContentBytes >> 20) + " MiB)");
+        return false;
+    }
+    doc = parseJson(text, errors.fileName());
+    if (!doc.ok()) {
+        errors.addLine(doc.error);
+        return false;
+    }
+    plan = planScene(doc.root, kinds, expectedScene, errors);
+    return errors.empty();
+}
+
+// Runs the custom field readers of `plan` on a scene that is thrown away.
+void checkCustomFields(const ScenePlan& plan, ContentErrors& errors) {
+    HeadlessBackend backend;
+    Engine engine(backend);
+    Scene scratch(engine, plan.sceneName, -1);
+    buildPlan(plan, scratch, errors);
+}
+
+}  // namespace
+
+std::vector<std::string> validateSceneContent(const KindRegistry& kinds, std::string_view text,
+                                              std::string_view fileName,
+                                              std::string_view expectedScene) {
+    ContentErrors errors{std::string(fileName)};
+    try {
+        JsonParseResult doc;
+        ScenePlan plan;
+        check(kinds, text, expectedScene, doc, plan, errors);
+        // Custom fields of the entries that passed are worth checking even when
+        // others failed: one run reports as much as it can.
+        if (doc.ok() && plan.hasCustomFields && !errors.full()) checkCustomFields(plan, errors);
+    } catch (const std::exception& e) {
+        errors.add(1, 1, std::string("content could not be checked: ") + e.what());
+    }
+    return errors.lines();
+}
+
+bool loadSceneContent(Scene& scene, std::string_view text, std::string_view fileName,
+                      std::string& errorText) {
+    ContentErrors errors{std::string(fileName)};
+    try {
+        JsonParseResult doc;
+        ScenePlan plan;
+        if (check(scene.engine().kinds(), text, scene.name(), doc, plan, errors)) {
+            if (plan.hasCustomFields) checkCustomFields(plan, errors);
+            // Readers depend only on their JSON and the names, so one that passed
+            // on the scratch scene passes here: the scene is built whole or not at all.
+            if (errors.empty()) buildPlan(plan, scene, errors);
+        }
+    } catch (const std::exception& e) {
+        errors.add(1, 1, std::string("content could not be loaded: ") + e.what());
+    }
+    errorText = joinLines(errors.lines());
+    return errors.empty();
+}
+
+}  // namespace ts

@@ -160,18 +160,12 @@ void Engine::processLoads() {
         if (!l.gateOpen_) continue;
         l.progress_ = 1.0f;
         l.done_ = true;
-        l.doneFrame_ = clock_.frame;
         if (l.mode_ == LoadMode::Replace) endAllScenes();
         std::string error;
         if (!buildScene(l.index_, error)) log("scene load failed: " + error);
     }
-    // A finished load is dropped a frame after it finished: whoever asked for a
-    // replacing load has ended with its scene, and an additive load's asker
-    // keeps no hold on it. Failed loads stay pending, as a load that never ends.
-    const std::int64_t frame = clock_.frame;
-    loads_.erase(std::remove_if(loads_.begin(), loads_.end(),
-                                [frame](const auto& l) { return l->done_ && l->doneFrame_ < frame; }),
-                 loads_.end());
+    // Finished loads are kept, so whoever asked may read them at any time;
+    // there are few loads in a session.
 }
 
 void Engine::runFrame(double realSeconds) {
@@ -192,8 +186,6 @@ void Engine::runFrame(double realSeconds) {
                 fn(*s);
     };
 
-    each([](Scene& s) { s.runPendingStarts(); });
-
     accumulator_ += clock_.frameTime;
     int steps = 0;
     const double frameTime = clock_.frameTime;
@@ -204,6 +196,7 @@ void Engine::runFrame(double realSeconds) {
         }
         accumulator_ -= clock_.fixedStep;
         ++steps;
+        each([](Scene& s) { s.runPendingStarts(); });
         inPhysics_ = true;
         clock_.frameTime = clock_.fixedStep;
         each([](Scene& s) {
@@ -227,7 +220,10 @@ void Engine::runFrame(double realSeconds) {
         s.scheduler().runDueCalls();
         s.flushDestroyed();
     });
-    each([](Scene& s) { s.runLateSteps(); });
+    each([](Scene& s) {
+        s.runPendingStarts();
+        s.runLateSteps();
+    });
     each([](Scene& s) { s.flushDestroyed(); });
     processLoads();
 }

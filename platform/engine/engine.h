@@ -5,14 +5,15 @@
 //
 // One frame, in order:
 //   1. clocks advance (scaled by the time scale);
-//   2. pending start steps;
-//   3. physics steps at the fixed rate (accumulated scaled time, at most
+//   2. physics steps at the fixed rate (accumulated scaled time, at most
 //      maxPhysicsStepsPerFrame, the excess dropped), each followed by trigger
 //      detection and trigger entries;
-//   4. pending start steps, then frame steps;
-//   5. timed sequences whose waits have elapsed, then due delayed calls;
-//   6. late steps;
-//   7. destruction, then scene loads that fell due.
+//   3. frame steps;
+//   4. timed sequences whose waits have elapsed, then due delayed calls;
+//   5. late steps;
+//   6. destruction, then scene loads that fell due.
+// Pending start steps run before each pass of physics, frame and late steps,
+// so a component enabled during one pass starts before any step of its own.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -39,7 +40,7 @@ enum class LoadMode { Replace, Additive };
 
 // An asynchronous scene load. Its progress rises to 0.9 and holds there while
 // the activation gate is closed; with the gate open it finishes at the end of
-// the frame in which it is ready.
+// the frame in which it is ready. It stays readable until the engine ends.
 class PendingLoad {
 public:
     float progress() const { return progress_; }
@@ -58,7 +59,6 @@ private:
     bool gateOpen_ = true;
     bool done_ = false;
     bool failed_ = false;
-    std::int64_t doneFrame_ = 0;
 };
 
 class Engine {
@@ -112,7 +112,8 @@ public:
     // Replaces every loaded scene by the named one at the end of this frame.
     // The first request of a frame wins.
     void loadScene(std::string_view name);
-    // Loads the scene at `buildIndex` in the background. The engine owns the result.
+    // Loads the scene at `buildIndex` in the background. The engine owns the
+    // result and keeps it for its own lifetime.
     PendingLoad* loadSceneAsync(int buildIndex, LoadMode mode);
     // Replaces the loaded scenes at once (the application's first scene, tests).
     Scene* loadSceneNow(std::string_view name);

@@ -14,7 +14,10 @@ Component::~Component() = default;
 
 Scene& Component::scene() const { return object_->scene(); }
 Engine& Component::engine() const { return object_->scene().engine(); }
-std::string_view Component::kindName() const { return kind_ ? kind_->name : "Component"; }
+std::string_view Component::kindName() const {
+    if (kind_) return kind_->name;
+    return "Component";
+}
 
 void Component::setEnabled(bool on) {
     if (object_ && object_->scene().engine().trace().enabled()) {
@@ -27,16 +30,20 @@ void Component::setEnabled(bool on) {
 
 void Component::refreshLive() {
     Scene& s = object_->scene();
-    bool live = enabled_ && object_->activeInHierarchy() && !object_->destroyed() && s.begun() &&
-                !s.ending();
+    auto present = [&] {
+        return object_->activeInHierarchy() && !object_->destroyed() && s.begun() && !s.ending();
+    };
+    // The wake-up step belongs to the object's first activation, whether or not
+    // the component itself is enabled. It may change anything, so the state is
+    // read again after it.
+    if (!woken_ && present()) {
+        woken_ = true;
+        wakeUpStep();
+    }
+    bool live = enabled_ && present();
     if (live == live_) return;
     live_ = live;
     if (live) {
-        if (!woken_) {
-            woken_ = true;
-            wakeUpStep();
-            if (!live_) return;  // the wake-up step switched it off again
-        }
         s.addToLists(*this);
         if (!started_ && !pendingStart_) {
             pendingStart_ = true;

@@ -2,12 +2,13 @@
 // A component: game logic attached to a scene object. The engine calls its
 // steps in this order and under these rules:
 //   - wake-up step: once, when its scene is loaded with its object active, or
-//     when its object is first activated; before any start step of that load;
+//     when its object is first activated, whether or not the component itself
+//     is enabled; before any start step of that load;
 //   - enable step / disable step: each time it becomes enabled in the
 //     hierarchy (enabled itself and its object active) or stops being so,
 //     including when its scene is unloaded;
-//   - start step: once, before its first frame step (for a component that is
-//     not enabled at load: when it first becomes enabled);
+//   - start step: once, before its first physics, frame or late step (for a
+//     component that is not enabled at load: after it first becomes enabled);
 //   - physics step: every fixed-rate physics step; trigger entry: when a body
 //     starts to overlap a trigger volume during a physics step;
 //   - frame step: every frame; late step: every frame after all frame steps.

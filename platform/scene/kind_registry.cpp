@@ -49,7 +49,7 @@ const SequenceInfo* KindInfo::sequence(std::string_view n) const {
 
 const KindInfo* KindRegistry::find(std::string_view name) const {
     auto it = byName_.find(name);
-    return it == byName_.end() ? nullptr : it->second.get();
+    return it == byName_.end() ? nullptr : it->second;
 }
 const KindInfo* KindRegistry::find(std::type_index type) const {
     auto it = byType_.find(type);
@@ -57,7 +57,7 @@ const KindInfo* KindRegistry::find(std::type_index type) const {
 }
 std::vector<const KindInfo*> KindRegistry::all() const {
     std::vector<const KindInfo*> out;
-    for (const auto& [name, info] : byName_) out.push_back(info.get());
+    for (const auto& [name, info] : byName_) out.push_back(info);
     return out;
 }
 

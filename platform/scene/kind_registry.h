@@ -109,7 +109,8 @@ class KindBuilder;
 class KindRegistry {
 public:
     // Registers T (once); T provides `static constexpr const char* kindName` and
-    // optionally `static void describe(KindBuilder<T>&)`.
+    // optionally `static void describe(KindBuilder<T>&)`. When two types share a
+    // name, lookups by name find the first one registered.
     template <class T>
     KindInfo& add();
 
@@ -118,7 +119,8 @@ public:
     std::vector<const KindInfo*> all() const;
 
 private:
-    std::map<std::string, std::unique_ptr<KindInfo>, std::less<>> byName_;
+    std::vector<std::unique_ptr<KindInfo>> owned_;
+    std::map<std::string, KindInfo*, std::less<>> byName_;
     std::map<std::type_index, KindInfo*> byType_;
 };
 

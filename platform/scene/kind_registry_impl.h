@@ -19,8 +19,9 @@ KindInfo& KindRegistry::add() {
     if (!std::is_same_v<decltype(&T::physicsStep), Plain>) info->stepMask |= kPhysicsStep;
     if (!std::is_same_v<decltype(&T::lateStep), Plain>) info->stepMask |= kLateStep;
     KindInfo& ref = *info;
+    owned_.push_back(std::move(info));
     byType_[typeid(T)] = &ref;
-    byName_[ref.name] = std::move(info);
+    byName_.emplace(ref.name, &ref);
     if constexpr (DescribedKind<T>) {
         KindBuilder<T> b(ref);
         T::describe(b);

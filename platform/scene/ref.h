@@ -45,7 +45,8 @@ struct RefList {
 };
 
 // A reference that may outlive the scene of what it refers to (process-wide
-// statics). It reads null once its target has ended.
+// statics). It reads null once its target has been destroyed or its scene has
+// ended.
 template <class T>
 class Weak {
 public:

@@ -13,7 +13,12 @@ Scene::Scene(Engine& engine, std::string name, int buildIndex)
     : engine_(&engine),
       name_(std::move(name)),
       buildIndex_(buildIndex),
-      scheduler_(engine.clock()) {}
+      startTime_(engine.time()),
+      scheduler_(engine.clock()) {
+    scheduler_.setAfterStep([this] {
+        if (!destroyQueue_.empty()) flushDestroyed();
+    });
+}
 
 Scene::~Scene() {
     if (begun_ && !ending_) end();
@@ -80,8 +85,11 @@ void Scene::end() {
     if (!begun_ || ending_) return;
     ending_ = true;
     // Disable steps of everything enabled; then runs and pending calls end.
-    for (auto& o : objects_)
-        for (auto& c : o->components_) c->refreshLive();
+    // Walked by index: a disable step may create objects or components.
+    for (std::size_t i = 0; i < objects_.size(); ++i) {
+        SceneObject& o = *objects_[i];
+        for (std::size_t c = 0; c < o.components_.size(); ++c) o.components_[c]->refreshLive();
+    }
     scheduler_.clear();
 }
 
@@ -170,72 +178,72 @@ void Scene::flushDestroyed() {
 
 SceneObject& Scene::copyObject(const SceneObject& original) {
     // First the objects, so that references inside the subtree can be remapped.
+    // The root is named "<name>(copy)"; the objects under it keep their names,
+    // so that lookups by name inside the copy work as in the template.
     std::map<const SceneObject*, SceneObject*> copies;
     std::vector<std::pair<const SceneObject*, SceneObject*>> order;
     auto makeCopies = [&](auto&& self, const SceneObject& from, SceneObject* parent) -> SceneObject& {
-        SceneObject& to = createObject(from.name() + "(copy)", parent);
-        to.active_ = from.active_;
+        SceneObject& to = createObject(parent ? from.name() : from.name() + "(copy)", parent);
+        // The copy starts inactive so that no step runs before its fields are set.
+        if (!parent) {
+            to.active_ = false;
+            to.refreshHierarchy();
+        } else {
+            to.active_ = from.active_;
+        }
         to.tag_ = from.tag_;
         to.localPosition_ = from.localPosition_;
         to.localRotation_ = from.localRotation_;
         to.localScale_ = from.localScale_;
         copies[&from] = &to;
         order.emplace_back(&from, &to);
-        for (const SceneObject* child : from.children_) self(self, *child, &to);
+        for (std::size_t i = 0; i < from.children_.size(); ++i) self(self, *from.children_[i], &to);
         return to;
     };
-    // The copy starts inactive so that no step runs before its fields are set.
-    bool wasActive = original.active_;
     SceneObject& root = makeCopies(makeCopies, original, nullptr);
-    root.active_ = false;
-    root.refreshHierarchy();
     root.localPosition_ = original.worldPosition();
     root.localRotation_ = original.worldRotation();
-    auto remapObject = [&](SceneObject* o) {
-        auto it = copies.find(o);
-        return it == copies.end() ? o : it->second;
-    };
-    auto remapComponent = [&](Component* c) -> Component* {
-        if (!c) return nullptr;
-        auto it = copies.find(&c->object());
-        if (it == copies.end()) return c;
-        const auto& from = c->object().components_;
-        for (std::size_t i = 0; i < from.size(); ++i)
-            if (from[i].get() == c && i < it->second->components_.size())
-                return it->second->components_[i].get();
-        return c;
-    };
+
+    // Then the components; kinds that content cannot create are left out.
+    std::map<const Component*, Component*> componentCopies;
+    std::vector<std::pair<const Component*, Component*>> componentOrder;
     for (auto& [from, to] : order) {
         for (const auto& fc : from->components_) {
             const KindInfo& kind = fc->kind();
             if (!kind.create) continue;
             std::unique_ptr<Component> nc = kind.create();
             nc->enabled_ = fc->enabled_;
-            to->attach(std::move(nc), kind);
+            Component& tc = to->attach(std::move(nc), kind);
+            componentCopies[fc.get()] = &tc;
+            componentOrder.emplace_back(fc.get(), &tc);
         }
     }
-    for (auto& [from, to] : order) {
-        for (std::size_t i = 0; i < from->components_.size() && i < to->components_.size(); ++i) {
-            const Component& fc = *from->components_[i];
-            Component& tc = *to->components_[i];
-            for (const FieldInfo& f : fc.kind().fields) {
-                if (f.type == FieldType::Custom) {
-                    if (f.copy) f.copy(tc, fc);
-                    continue;
-                }
-                FieldValue v = f.get(fc);
-                if (auto* o = std::get_if<SceneObject*>(&v)) *o = remapObject(*o);
-                if (auto* l = std::get_if<std::vector<SceneObject*>>(&v))
-                    for (auto& e : *l) e = remapObject(e);
-                if (auto* c = std::get_if<Component*>(&v)) *c = remapComponent(*c);
-                if (auto* l = std::get_if<std::vector<Component*>>(&v))
-                    for (auto& e : *l) e = remapComponent(e);
-                f.set(tc, v);
+    auto remapObject = [&](SceneObject* o) {
+        auto it = copies.find(o);
+        return it == copies.end() ? o : it->second;
+    };
+    auto remapComponent = [&](Component* c) {
+        auto it = componentCopies.find(c);
+        return it == componentCopies.end() ? c : it->second;
+    };
+    for (auto& [fc, tc] : componentOrder) {
+        for (const FieldInfo& f : fc->kind().fields) {
+            if (f.type == FieldType::Custom) {
+                if (f.copy) f.copy(*tc, *fc);
+                continue;
             }
+            FieldValue v = f.get(*fc);
+            if (auto* o = std::get_if<SceneObject*>(&v)) *o = remapObject(*o);
+            if (auto* l = std::get_if<std::vector<SceneObject*>>(&v))
+                for (auto& e : *l) e = remapObject(e);
+            if (auto* c = std::get_if<Component*>(&v)) *c = remapComponent(*c);
+            if (auto* l = std::get_if<std::vector<Component*>>(&v))
+                for (auto& e : *l) e = remapComponent(e);
+            f.set(*tc, v);
         }
     }
     record(TraceKind::Copy, original.name(), root.name());
-    root.active_ = wasActive;
+    root.active_ = original.active_;
     root.refreshHierarchy();
     return root;
 }

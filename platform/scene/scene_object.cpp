@@ -130,10 +130,19 @@ void SceneObject::destroy() {
 
 void SceneObject::markDestroyed() {
     if (destroyed_) return;
-    for (SceneObject* c : children_) c->markDestroyed();
+    // By index: a disable step may add children or components.
+    for (std::size_t i = 0; i < children_.size(); ++i) children_[i]->markDestroyed();
     destroyed_ = true;
     refreshHierarchy();
-    for (auto& c : components_) c->refreshLive();
+    // Weak references to the object and its components read null from now on,
+    // and the timed sequences of its components end.
+    life_.reset();
+    for (std::size_t i = 0; i < components_.size(); ++i) {
+        Component& c = *components_[i];
+        c.refreshLive();
+        c.life_.reset();
+        scene_->scheduler().stopAll(&c);
+    }
 }
 
 }  // namespace ts

@@ -77,7 +77,9 @@ public:
     // Adds a component created elsewhere (the content loader).
     Component& attach(std::unique_ptr<Component> component, const KindInfo& kind);
 
-    // Destroys the object and its subtree once the current handler or step returns.
+    // Destroys the object and its subtree once the current handler or step
+    // returns: their components get their disable steps, their timed sequences
+    // end and Weak references to them read null.
     void destroy();
     bool destroyed() const { return destroyed_; }
     bool destroyPending() const { return destroyPending_; }

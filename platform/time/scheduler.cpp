@@ -59,10 +59,17 @@ void SequenceScheduler::release(std::uint32_t id) {
 }
 
 int SequenceScheduler::stop(const Component* owner, std::string_view name) {
+    return stopWhere(owner, &name);
+}
+
+int SequenceScheduler::stopAll(const Component* owner) { return stopWhere(owner, nullptr); }
+
+int SequenceScheduler::stopWhere(const Component* owner, const std::string_view* name) {
     int stopped = 0;
     for (std::uint32_t id = 0; id < runs_.size(); ++id) {
         Run& r = runs_[id];
-        if (!r.live || r.stopRequested || r.owner != owner || r.name != name) continue;
+        if (!r.live || r.stopRequested || r.owner != owner) continue;
+        if (name && r.name != *name) continue;
         ++stopped;
         if (r.executing) {
             r.stopRequested = true;  // released when its step returns
@@ -92,6 +99,7 @@ void SequenceScheduler::resumeFrom(Heap& heap, double now) {
             continue;
         }
         resume(e.run);
+        if (afterStep_) afterStep_();
     }
     for (const Entry& e : carry_) heap.push(e);
 }
@@ -116,6 +124,7 @@ void SequenceScheduler::runDueCalls() {
             continue;
         }
         c.call();
+        if (afterStep_) afterStep_();
     }
     for (Call& c : carried) calls_.push(std::move(c));
 }

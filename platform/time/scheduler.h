@@ -28,6 +28,8 @@ public:
     void start(Component* owner, std::string_view name, TimedSequence sequence);
     // Stops every run of `name` on `owner`; returns how many runs were stopped.
     int stop(const Component* owner, std::string_view name);
+    // Stops every run of `owner`, whatever its name (its object was destroyed).
+    int stopAll(const Component* owner);
     // Runs `call` once after `delay` seconds of scaled time; never cancelled.
     void callLater(double delay, std::function<void()> call);
 
@@ -39,6 +41,10 @@ public:
 
     // Ends every run and drops every pending call (the scene ends).
     void clear();
+
+    // Called after each resumed step and each delayed call (the scene applies
+    // the destructions that the step asked for).
+    void setAfterStep(std::function<void()> hook) { afterStep_ = std::move(hook); }
 
     std::size_t runCount() const { return runCount_; }
     std::size_t runCount(const Component* owner, std::string_view name) const;
@@ -85,6 +91,7 @@ private:
     void resume(std::uint32_t run);
     void release(std::uint32_t run);
     void resumeFrom(Heap& heap, double now);
+    int stopWhere(const Component* owner, const std::string_view* name);
 
     const FrameClock& clock_;
     std::vector<Run> runs_;
@@ -95,6 +102,7 @@ private:
     std::priority_queue<Call, std::vector<Call>, CallLater> calls_;
     std::uint64_t order_ = 0;
     std::vector<Entry> carry_;
+    std::function<void()> afterStep_;
 };
 
 }  // namespace ts

@@ -37,6 +37,7 @@ void Slider::setValue(float v) {
 
 void Slider::setMaxValue(float v) {
     scene().record(TraceKind::SliderMax, object().name(), static_cast<double>(v));
+    if (std::isnan(v)) return;
     max_ = v;
     if (min_ > max_) min_ = max_;
     assign(value_);
@@ -44,6 +45,7 @@ void Slider::setMaxValue(float v) {
 
 void Slider::setMinValue(float v) {
     scene().record(TraceKind::SliderMin, object().name(), static_cast<double>(v));
+    if (std::isnan(v)) return;
     min_ = v;
     if (max_ < min_) max_ = min_;
     assign(value_);

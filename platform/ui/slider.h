@@ -19,6 +19,7 @@ public:
     float minValue() const { return min_; }
     float maxValue() const { return max_; }
     void setValue(float v);
+    // Bounds; the other bound follows when they would cross. Not-a-number is ignored.
     void setMaxValue(float v);
     void setMinValue(float v);
     // Normalised position of the handle, 0..1.

@@ -1,0 +1,194 @@
+// Trigger volumes: one entry per pass of a body, nothing from disarmed volumes,
+// entries delivered to both sides, destruction inside a handler, and the cost
+// of a long route of volumes.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/physics/box_collider.h"
+#include "platform/physics/rigid_body.h"
+#include "platform/scene/scene.h"
+#include "support/engine_fixture.h"
+
+namespace ts {
+namespace {
+
+// Notes every trigger entry as "receiver<-other collider's object".
+struct EntryLog : Component {
+    static constexpr const char* kindName = "EntryLog";
+    explicit EntryLog(std::vector<std::string>& log) : log_(&log) {}
+    void triggerEntry(BoxCollider& other) override {
+        log_->push_back(object().name() + "<-" + other.object().name());
+        lastOther = &other;
+        if (onEntry) onEntry(*this, other);
+    }
+    BoxCollider* lastOther = nullptr;
+    std::function<void(EntryLog&, BoxCollider&)> onEntry;
+
+  private:
+    std::vector<std::string>* log_;
+};
+
+struct Line {
+    std::vector<std::string> log;
+    test::EngineFixture f;
+    Scene* scene = nullptr;
+    SceneObject* train = nullptr;
+    SceneObject* gate = nullptr;
+    BoxCollider* trainCollider = nullptr;
+    BoxCollider* gateCollider = nullptr;
+    EntryLog* gateLog = nullptr;
+
+    Line() {
+        scene = &f.loadScene("Line", [this](Scene& s) {
+            SceneObject& consist = s.createObject("Consist");
+            train = &s.createObject("Train", &consist);
+            train->add<RigidBody>();
+            trainCollider = &train->add<BoxCollider>();
+            trainCollider->size = {2, 2, 2};
+            train->add<EntryLog>(log);
+            SceneObject& signals = s.createObject("Signals");
+            gate = &s.createObject("Gate", &signals);
+            gate->setLocalPosition({50, 0, 0});
+            gateCollider = &gate->add<BoxCollider>();
+            gateCollider->size = {4, 4, 4};
+            gateLog = &gate->add<EntryLog>(log);
+        });
+        f.runFrames(2);
+    }
+    void moveTrain(float x, int frames = 10) {
+        train->setWorldPosition({x, 0, 0});
+        f.runFrames(frames);
+    }
+};
+
+TEST(TriggerVolume, OneEntryPerPassThroughTheVolume) {
+    Line l;
+    l.moveTrain(49);
+    l.moveTrain(50);  // still inside, over many physics steps
+    l.moveTrain(51, 60);
+    EXPECT_EQ(l.log, (std::vector<std::string>{"Train<-Gate", "Gate<-Train"}));
+    l.moveTrain(80);  // out
+    l.moveTrain(50);  // in again
+    EXPECT_EQ(l.log, (std::vector<std::string>{"Train<-Gate", "Gate<-Train", "Train<-Gate",
+                                               "Gate<-Train"}));
+    EXPECT_EQ(l.gateLog->lastOther, l.trainCollider) << "the volume receives the body's collider";
+    EXPECT_EQ(l.f.eventsOf(TraceKind::TriggerEntry).size(), 2u);
+    EXPECT_EQ(l.f.eventsOf(TraceKind::TriggerEntry)[0].object, "Gate");
+}
+
+TEST(TriggerVolume, DisarmedVolumeReportsNothing) {
+    struct Case {
+        const char* name;
+        std::function<void(Line&, bool on)> arm;
+    };
+    const Case cases[] = {
+        {"collider disabled", [](Line& l, bool on) { l.gateCollider->setEnabled(on); }},
+        {"volume object inactive", [](Line& l, bool on) { l.gate->setActive(on); }},
+        {"volume's parent inactive",
+         [](Line& l, bool on) { l.scene->findObject("Signals")->setActive(on); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Line l;
+        c.arm(l, false);
+        l.moveTrain(50, 30);
+        l.moveTrain(80);
+        l.moveTrain(50, 30);
+        EXPECT_TRUE(l.log.empty());
+        // Armed again with the body inside: the body counts as entering.
+        c.arm(l, true);
+        l.f.runFrames(10);
+        EXPECT_EQ(l.log, (std::vector<std::string>{"Train<-Gate", "Gate<-Train"}));
+    }
+}
+
+TEST(TriggerVolume, VolumeInactiveAtLoadIsPlacedWhereItIsFirstArmed) {
+    std::vector<std::string> log;
+    test::EngineFixture f;
+    SceneObject* train = nullptr;
+    SceneObject* gate = nullptr;
+    f.loadScene("Line", [&](Scene& s) {
+        train = &s.createObject("Train");
+        train->add<RigidBody>();
+        train->add<BoxCollider>();
+        train->add<EntryLog>(log);
+        gate = &s.createObject("Gate");
+        gate->add<BoxCollider>();
+        gate->setActive(false);
+    });
+    gate->setWorldPosition({300, 0, 0});
+    gate->setActive(true);
+    train->setWorldPosition({300, 0, 0});
+    f.runFrames(5);
+    EXPECT_EQ(log, (std::vector<std::string>{"Train<-Gate"}));
+}
+
+TEST(TriggerVolume, DestroyInsideAHandlerTakesEffectWhenItReturns) {
+    Line l;
+    // A second volume overlapping the first: whichever handler runs first
+    // destroys the train, and the other volume then sees no entry.
+    SceneObject& gate2 = l.scene->createObject("Gate2");
+    gate2.setLocalPosition({51, 0, 0});
+    gate2.add<BoxCollider>().size = {4, 4, 4};
+    std::vector<std::string> log2;
+    EntryLog& gate2Log = gate2.add<EntryLog>(log2);
+    struct Seen {
+        int handlers = 0;
+        bool alive = false;
+        bool found = false;
+        bool stillChild = false;
+    } seen;
+    auto destroyTrain = [&](EntryLog& self, BoxCollider& other) {
+        ++seen.handlers;
+        SceneObject& train = other.object();
+        train.destroy();
+        seen.alive = isAlive(&train);
+        seen.found = self.scene().findObject("Train") == &train;
+        seen.stillChild = train.parent()->childCount() == 1;
+        train.setLocalPosition({0, 5, 0});  // still usable
+    };
+    l.gateLog->onEntry = destroyTrain;
+    gate2Log.onEntry = destroyTrain;
+    l.moveTrain(50.5f, 20);
+    EXPECT_EQ(seen.handlers, 1);
+    EXPECT_TRUE(seen.alive);
+    EXPECT_TRUE(seen.found);
+    EXPECT_TRUE(seen.stillChild);
+    EXPECT_FALSE(isAlive(l.train));
+    EXPECT_EQ(l.scene->findObject("Train"), nullptr);
+    EXPECT_EQ(l.scene->findObject("Consist")->childCount(), 0u);
+    EXPECT_EQ(l.scene->physics().bodyCount(), 0u);
+}
+
+TEST(TriggerVolume, FarVolumesAreNotTested) {
+    std::vector<std::string> log;
+    test::EngineFixture f;
+    SceneObject* train = nullptr;
+    Scene& s = f.loadScene("Route", [&](Scene& sc) {
+        SceneObject& route = sc.createObject("Route");
+        for (int i = 0; i < 5000; ++i) {
+            SceneObject& v = sc.createObject("V" + std::to_string(i), &route);
+            v.setLocalPosition(
+                {static_cast<float>(i) * 20.0f, 0, static_cast<float>(i % 7) * 3.0f});
+            v.add<BoxCollider>().size = {4, 4, 4};
+        }
+        train = &sc.createObject("Train");
+        train->add<RigidBody>();
+        train->add<BoxCollider>().size = {2, 2, 2};
+        train->add<EntryLog>(log);
+    });
+    ASSERT_EQ(s.physics().volumeCount(), 5000u);
+    train->setWorldPosition({50000, 0, 3});  // on V2500 (z = 2500 % 7 * 3 = 3)
+    f.runFrames(3);
+    EXPECT_EQ(log, (std::vector<std::string>{"Train<-V2500"}));
+    EXPECT_LE(s.physics().lastTests(), 4u);
+    train->setWorldPosition({-30000, 0, 0});  // off the route
+    f.runFrames(3);
+    EXPECT_EQ(s.physics().lastTests(), 0u);
+}
+
+}  // namespace
+}  // namespace ts

@@ -1,0 +1,223 @@
+#include "app/lib/command_line.h"
+
+#include <functional>
+#include <set>
+
+#include "app/lib/number_text.h"
+
+#ifndef TRACKSIDE_VERSION
+#define TRACKSIDE_VERSION "0.0"
+#endif
+
+namespace ts {
+
+namespace {
+
+std::string withQuotes(std::string_view text) {
+    return "\"" + std::string(text) + "\"";
+}
+
+// One option: its name, whether it takes a value, the commands that accept it,
+// and what it sets. `apply` returns an error message or "".
+struct OptionSpec {
+    std::string_view name;
+    bool takesValue;
+    bool forCheckContent;
+    std::function<std::string(RunArguments&, std::string_view)> apply;
+};
+
+std::string setText(std::string& field, std::string_view value) {
+    field.assign(value);
+    return "";
+}
+
+const std::vector<OptionSpec>& optionSpecs() {
+    static const std::vector<OptionSpec> specs = {
+        {"--scene", true, false,
+         [](RunArguments& a, std::string_view v) { return setText(a.scene, v); }},
+        {"--level", true, false,
+         [](RunArguments& a, std::string_view v) -> std::string {
+             auto n = parseInteger(v);
+             if (!n || *n < 0 || *n > 4)
+                 return "--level: expected a level index from 0 to 4, found " + withQuotes(v);
+             a.level = static_cast<int>(*n);
+             return "";
+         }},
+        {"--seconds", true, false,
+         [](RunArguments& a, std::string_view v) -> std::string {
+             auto s = parseNumber(v);
+             if (!s || *s <= 0 || *s > 86400)
+                 return "--seconds: expected seconds of game time above 0 and up to 86400, found " +
+                        withQuotes(v);
+             a.seconds = *s;
+             return "";
+         }},
+        {"--fps", true, false,
+         [](RunArguments& a, std::string_view v) -> std::string {
+             auto f = parseNumber(v);
+             if (!f || *f < 1 || *f > 1000)
+                 return "--fps: expected frames per second from 1 to 1000, found " + withQuotes(v);
+             a.fps = *f;
+             return "";
+         }},
+        {"--script", true, false,
+         [](RunArguments& a, std::string_view v) { return setText(a.scriptFile, v); }},
+        {"--trace", true, false,
+         [](RunArguments& a, std::string_view v) { return setText(a.traceFile, v); }},
+        {"--no-ads", false, false,
+         [](RunArguments& a, std::string_view) {
+             a.ads = false;
+             return std::string();
+         }},
+        {"--store", true, false,
+         [](RunArguments& a, std::string_view v) { return setText(a.storeDir, v); }},
+        {"--content", true, true,
+         [](RunArguments& a, std::string_view v) { return setText(a.contentDir, v); }},
+        {"--quiet", false, false,
+         [](RunArguments& a, std::string_view) {
+             a.quiet = true;
+             return std::string();
+         }},
+        {"--verbose", false, false,
+         [](RunArguments& a, std::string_view) {
+             a.verbose = true;
+             return std::string();
+         }},
+    };
+    return specs;
+}
+
+const OptionSpec* findOption(std::string_view name) {
+    for (const OptionSpec& spec : optionSpecs())
+        if (spec.name == name) return &spec;
+    return nullptr;
+}
+
+}  // namespace
+
+CommandLineResult parseCommandLine(const std::vector<std::string_view>& args) {
+    CommandLineResult result;
+    CommandLine& line = result.commandLine;
+    // --help and --version win over everything else on the line.
+    for (std::string_view arg : args) {
+        if (arg == "--help" || arg == "-h") {
+            line.command = CommandKind::Help;
+            return result;
+        }
+        if (arg == "--version") {
+            line.command = CommandKind::Version;
+            return result;
+        }
+    }
+    std::set<std::string_view> seen;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::string_view arg = args[i];
+        if (arg.empty()) {
+            result.error = "empty argument";
+            return result;
+        }
+        if (arg.size() < 2 || arg.substr(0, 2) != "--") {
+            if (arg[0] == '-') {
+                result.error = "unknown option " + withQuotes(arg);
+            } else if (line.commandGiven || i > 0) {
+                result.error = "unexpected argument " + withQuotes(arg);
+            } else if (arg == "run") {
+                line.command = CommandKind::Run;
+                line.commandGiven = true;
+                continue;
+            } else if (arg == "check-content") {
+                line.command = CommandKind::CheckContent;
+                line.commandGiven = true;
+                continue;
+            } else {
+                result.error = "unknown command " + withQuotes(arg);
+            }
+            return result;
+        }
+        std::string_view name = arg;
+        std::optional<std::string_view> value;
+        if (auto eq = arg.find('='); eq != std::string_view::npos) {
+            name = arg.substr(0, eq);
+            value = arg.substr(eq + 1);
+        }
+        const OptionSpec* spec = findOption(name);
+        if (!spec) {
+            result.error = "unknown option " + withQuotes(name);
+            return result;
+        }
+        if (line.command == CommandKind::CheckContent && !spec->forCheckContent) {
+            result.error = "check-content does not take " + std::string(name);
+            return result;
+        }
+        if (!seen.insert(spec->name).second) {
+            result.error = std::string(name) + " given twice";
+            return result;
+        }
+        if (!spec->takesValue) {
+            if (value) {
+                result.error = std::string(name) + " takes no value";
+                return result;
+            }
+        } else if (!value) {
+            // The value is the next argument, unless that is another option
+            // ("-" alone is a value: standard output).
+            if (i + 1 < args.size() && args[i + 1].substr(0, 2) != "--") value = args[++i];
+        }
+        if (spec->takesValue && (!value || value->empty())) {
+            result.error = std::string(name) + " needs a value";
+            return result;
+        }
+        std::string error = spec->apply(line.run, value.value_or(""));
+        if (!error.empty()) {
+            result.error = std::move(error);
+            return result;
+        }
+    }
+    if (line.run.quiet && line.run.verbose)
+        result.error = "--quiet and --verbose cannot be combined";
+    return result;
+}
+
+std::string helpText() {
+    return R"(Usage: trackside [COMMAND] [OPTIONS]
+
+Commands:
+  run             Play the game headless (the default when no command is given):
+                  from the first scene of the build list at a fixed frame rate,
+                  as fast as the machine allows.
+  check-content   Validate every scene of the build list; prints each error as
+                  file:line: message and exits 1 on any, else "content OK: N scenes".
+
+Options of run:
+  --scene NAME    Start from the named scene instead of the first one.
+  --level N       Level index 0..4 to play, set before the first scene loads.
+  --seconds S     Stop after S seconds of game time (default: at quit, or 600 s).
+  --fps F         Frames per second of game time, 1..1000 (default 60).
+  --script FILE   Play a scenario script (see docs/scenarios.md).
+  --trace FILE    Write every trace event as JSON Lines to FILE ("-": standard
+                  output, which then carries no readable log; see docs/trace.md).
+  --no-ads        Run without the advertising service.
+  --store DIR     Directory of the key-value store (default: the user's data
+                  directory, trackside/ under $XDG_DATA_HOME or ~/.local/share).
+  --content DIR   Content directory holding build_list.json.
+  --quiet         No readable log on standard output (diagnostics still go to
+                  standard error).
+  --verbose       Readable log of every trace event, per-frame writes included.
+
+Options of check-content:
+  --content DIR   Content directory holding build_list.json.
+
+Other:
+  -h, --help      Show this help.
+  --version       Show the version.
+
+Options also take the form --name=value.
+Exit status: 0 success, 1 a run or content failure, 2 a bad argument or script.
+)";
+}
+
+std::string versionText() {
+    return std::string("trackside ") + TRACKSIDE_VERSION + "\n";
+}
+
+}  // namespace ts

@@ -1,0 +1,48 @@
+#pragma once
+// The `trackside` command line: which command to run and its options, parsed
+// without side effects so that every bad argument becomes one error line.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ts {
+
+enum class CommandKind { Run, CheckContent, Help, Version };
+
+// The options of `run` (check-content takes `contentDir` only).
+struct RunArguments {
+    std::string scene;              // empty: the first scene of the build list
+    std::optional<int> level;       // level index 0..4
+    std::optional<double> seconds;  // seconds of game time; none: until quit or 600 s
+    double fps = 60;
+    std::string scriptFile;  // empty: no scenario script
+    std::string traceFile;   // empty: no trace; "-": standard output
+    bool ads = true;
+    std::string storeDir;    // empty: the store's default directory
+    std::string contentDir;  // empty: the default content directory
+    bool quiet = false;
+    bool verbose = false;
+};
+
+struct CommandLine {
+    CommandKind command = CommandKind::Run;
+    bool commandGiven = false;  // false when the arguments name no command
+    RunArguments run;
+};
+
+struct CommandLineResult {
+    CommandLine commandLine;
+    std::string error;  // one line naming the bad argument; empty on success
+    bool ok() const { return error.empty(); }
+};
+
+// Parses the arguments after the program name.
+CommandLineResult parseCommandLine(const std::vector<std::string_view>& args);
+
+// The text of `trackside --help`.
+std::string helpText();
+// The text of `trackside --version`.
+std::string versionText();
+
+}  // namespace ts

@@ -1,0 +1,120 @@
+#include "app/lib/headless_runner.h"
+
+#include <cstdio>
+#include <memory>
+
+#include "app/lib/game_kinds.h"
+#include "app/lib/scenario_player.h"
+#include "platform/backend/headless_backend.h"
+#include "platform/content/content_catalog.h"
+#include "platform/content/content_errors.h"
+#include "platform/engine/engine.h"
+#include "platform/store/key_value_store.h"
+
+namespace ts {
+
+namespace {
+
+constexpr double kDefaultSeconds = 600;
+// Frame time beyond the game-time limit after which a run whose game time
+// stands still (time scale 0) is stopped anyway.
+constexpr double kStandstillSeconds = 600;
+
+// The headless backend with the engine's log lines sent where the run wants
+// them; it keeps the last one, which says why a scene failed to load.
+class RunnerBackend : public HeadlessBackend {
+  public:
+    RunnerBackend(double fps, std::ostream* out) : HeadlessBackend(fps), out_(out) {}
+    void logLine(std::string_view line) override {
+        lastLine_.assign(line);
+        if (out_) *out_ << line << '\n';
+    }
+    const std::string& lastLine() const { return lastLine_; }
+
+  private:
+    std::ostream* out_;
+    std::string lastLine_;
+};
+
+RunResult failure(int code, std::string error) {
+    RunResult r;
+    r.exitCode = code;
+    r.error = std::move(error);
+    return r;
+}
+
+}  // namespace
+
+RunResult runHeadless(const RunOptions& options) {
+    // The readable log shows log lines itself; otherwise they go to diagnostics.
+    RunnerBackend backend(options.fps, options.trace.readable ? nullptr : options.diagnostics);
+    // Declared before the engine: scenes may still write to it while they end.
+    std::unique_ptr<KeyValueStore> store;
+    Engine engine(backend);
+    registerGameKinds(engine.kinds());
+
+    std::unique_ptr<ScriptPlayer> player;
+    if (!options.scriptFile.empty()) {
+        ScriptParseResult parsed = loadScript(options.scriptFile, &engine.kinds());
+        if (!parsed.ok()) return failure(2, parsed.error);
+        player = std::make_unique<ScriptPlayer>(engine, std::move(parsed.script));
+    }
+
+    ContentCatalog catalog;
+    std::vector<std::string> errors;
+    if (!catalog.load(backend, options.contentDir, errors)) return failure(1, joinLines(errors));
+    registerBuildList(engine, catalog, options.contentDir);
+    std::string first = options.scene.empty() ? catalog.scenes().front().name : options.scene;
+    if (!catalog.find(first))
+        return failure(2, "--scene: no scene named \"" + first + "\" in " + catalog.fileName());
+
+    engine.trace().setSink(makeTraceSink(options.trace));
+    if (!options.startNote.empty()) engine.log(options.startNote);
+
+    if (!options.storeDir.empty()) {
+        store = std::make_unique<KeyValueStore>(
+            options.storeDir, [&engine](const std::string& line) { engine.log(line); });
+        engine.setStore(store.get());
+    }
+    // The advertising service joins here once its package is wired in; until
+    // then a run has none, whatever `options.ads` says.
+
+    if (options.level) {
+        if (options.setLevelIndex) {
+            options.setLevelIndex(*options.level);
+        } else {
+            engine.log("--level " + std::to_string(*options.level) +
+                       ": the game takes no level index yet; ignored");
+        }
+    }
+
+    if (!engine.loadSceneNow(first)) return failure(1, backend.lastLine());
+    const double limit = options.seconds.value_or(kDefaultSeconds);
+    while (!engine.quitRequested() && engine.time() + kTimeEpsilon < limit) {
+        if (engine.realTime() >= limit + kStandstillSeconds) {
+            engine.log("run stopped: " + std::to_string(static_cast<int>(kStandstillSeconds)) +
+                       " s of frames past the time limit, and game time has not reached it "
+                       "(time scale 0?)");
+            break;
+        }
+        engine.runFrame(backend.nextFrameTime());
+        if (player) player->runDue(engine.time());
+    }
+    RunResult result;
+    result.frames = engine.frame();
+    result.gameTime = engine.time();
+    result.quit = engine.quitRequested();
+    // The scenes end with the engine and record their last writes into the
+    // outputs, which the caller keeps until this returns.
+    return result;
+}
+
+std::string describeRunEnd(const RunResult& result) {
+    char line[128];
+    std::snprintf(line, sizeof line, "run ended%s after %.3f s of game time, %lld frames",
+                  result.quit ? " (quit)" : "", result.gameTime,
+                  static_cast<long long>(result.frames));
+    return line;
+}
+
+}  // namespace ts

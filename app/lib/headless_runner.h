@@ -1,0 +1,47 @@
+#pragma once
+// The headless run: the game on the headless backend at a fixed frame rate, as
+// fast as the machine allows, from the content's build list, optionally driven
+// by a scenario script, its trace written as JSON Lines and/or a readable log.
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include "app/lib/trace_output.h"
+
+namespace ts {
+
+struct RunOptions {
+    std::filesystem::path contentDir;  // holds build_list.json
+    std::string scene;                 // empty: the first scene of the build list
+    // Level index to play (0..4), handed to setLevelIndex before the first load.
+    std::optional<int> level;
+    std::function<void(int)> setLevelIndex;
+    std::optional<double> seconds;  // seconds of game time; none: until quit or 600 s
+    double fps = 60;
+    std::filesystem::path scriptFile;  // empty: no scenario script
+    bool ads = true;                   // the advertising service runs
+    std::filesystem::path storeDir;    // empty: no key-value store
+    std::string startNote;             // a log line written before the first load, if any
+    TraceOutputs trace;
+    // Engine log lines when no readable log shows them (null: dropped).
+    std::ostream* diagnostics = nullptr;
+};
+
+struct RunResult {
+    int exitCode = 0;   // 0, 1 (content or run failure) or 2 (bad script or scene name)
+    std::string error;  // one line when exitCode is not 0
+    std::int64_t frames = 0;
+    double gameTime = 0;  // seconds of game time run
+    bool quit = false;    // the game or the script asked to quit
+};
+
+// Runs the game until it quits or the time is up.
+RunResult runHeadless(const RunOptions& options);
+
+// The run's closing line for the readable log.
+std::string describeRunEnd(const RunResult& result);
+
+}  // namespace ts

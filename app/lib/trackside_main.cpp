@@ -1,0 +1,119 @@
+#include "app/lib/trackside_main.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+
+#include "app/lib/command_line.h"
+#include "app/lib/content_location.h"
+#include "app/lib/game_kinds.h"
+#include "app/lib/headless_runner.h"
+#include "platform/backend/headless_backend.h"
+#include "platform/content/content_catalog.h"
+#include "platform/store/key_value_store.h"
+
+namespace ts {
+
+namespace {
+
+ContentLocation contentLocation(const RunArguments& args, const ProgramEnvironment& env) {
+    if (!args.contentDir.empty()) return {args.contentDir, ""};
+    return defaultContentLocation(env.executable, env.compiledContent);
+}
+
+int checkContent(const RunArguments& args, const ProgramEnvironment& env) {
+    ContentLocation where = contentLocation(args, env);
+    if (!where.note.empty()) *env.out << where.note << '\n';
+    KindRegistry kinds;
+    registerGameKinds(kinds);
+    std::vector<std::string> errors = checkAllContent(kinds, where.dir);
+    for (const std::string& line : errors) *env.err << line << '\n';
+    if (!errors.empty()) return 1;
+    HeadlessBackend files;
+    ContentCatalog catalog;
+    catalog.load(files, where.dir, errors);
+    *env.out << "content OK: " << catalog.scenes().size() << " scenes\n";
+    return 0;
+}
+
+int run(const RunArguments& args, const ProgramEnvironment& env) {
+    ContentLocation where = contentLocation(args, env);
+    RunOptions options;
+    options.contentDir = where.dir;
+    options.startNote = where.note;
+    options.scene = args.scene;
+    options.level = args.level;
+    options.seconds = args.seconds;
+    options.fps = args.fps;
+    options.scriptFile = args.scriptFile;
+    options.ads = args.ads;
+    options.storeDir = args.storeDir.empty() ? KeyValueStore::defaultDirectory()
+                                             : std::filesystem::path(args.storeDir);
+    options.diagnostics = env.err;
+
+    std::ofstream traceFile;
+    bool traceToStdout = args.traceFile == "-";
+    if (traceToStdout) {
+        options.trace.json = env.out;
+    } else if (!args.traceFile.empty()) {
+        traceFile.open(args.traceFile, std::ios::binary | std::ios::trunc);
+        if (!traceFile) {
+            *env.err << "trackside: --trace: cannot write " << args.traceFile << ": "
+                     << std::strerror(errno) << '\n';
+            return 2;
+        }
+        options.trace.json = &traceFile;
+    }
+    // Standard output carries either the JSON Lines trace or the readable log.
+    if (!args.quiet && !traceToStdout) options.trace.readable = env.out;
+    options.trace.verbose = args.verbose;
+
+    RunResult result = runHeadless(options);
+    if (result.exitCode != 0) {
+        std::size_t start = 0;
+        while (start < result.error.size()) {
+            std::size_t end = result.error.find('\n', start);
+            if (end == std::string::npos) end = result.error.size();
+            *env.err << "trackside: " << result.error.substr(start, end - start) << '\n';
+            start = end + 1;
+        }
+        return result.exitCode;
+    }
+    if (options.trace.readable) *options.trace.readable << describeRunEnd(result) << '\n';
+    env.out->flush();
+    if (traceFile.is_open()) {
+        traceFile.flush();
+        if (!traceFile) {
+            *env.err << "trackside: --trace: writing " << args.traceFile << " failed\n";
+            return 1;
+        }
+    }
+    return 0;
+}
+
+}  // namespace
+
+int runProgram(const std::vector<std::string_view>& args, const ProgramEnvironment& env) {
+    CommandLineResult parsed = parseCommandLine(args);
+    if (!parsed.ok()) {
+        *env.err << "trackside: " << parsed.error << " (see trackside --help)\n";
+        return 2;
+    }
+    const CommandLine& line = parsed.commandLine;
+    switch (line.command) {
+        case CommandKind::Help:
+            *env.out << helpText();
+            return 0;
+        case CommandKind::Version:
+            *env.out << versionText();
+            return 0;
+        case CommandKind::CheckContent:
+            return checkContent(line.run, env);
+        case CommandKind::Run:
+            break;
+    }
+    // No command: the headless run, until the window arrives.
+    return run(line.run, env);
+}
+
+}  // namespace ts

@@ -1,0 +1,101 @@
+#include "app/lib/trackside_main.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "app/lib/content_location.h"
+
+namespace ts {
+namespace {
+
+const std::filesystem::path kSource = TRACKSIDE_SOURCE_DIR;
+
+struct Outcome {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+Outcome runWith(std::vector<std::string_view> args) {
+    std::ostringstream out, err;
+    ProgramEnvironment env{"", kSource / "content", &out, &err};
+    int status = runProgram(args, env);
+    return {status, out.str(), err.str()};
+}
+
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+TEST(Program, BadArgumentIsOneLineAndStatusTwo) {
+    Outcome o = runWith({"run", "--level", "9"});
+    EXPECT_EQ(o.status, 2);
+    EXPECT_EQ(o.err,
+              "trackside: --level: expected a level index from 0 to 4, found \"9\" (see trackside "
+              "--help)\n");
+    EXPECT_EQ(o.out, "");
+}
+
+TEST(Program, CheckContentNamesEveryBrokenFileAndLine) {
+    const std::string dir = (kSource / "tests/app/fixtures/broken").string();
+    Outcome o = runWith({"check-content", "--content", dir});
+    EXPECT_EQ(o.status, 1);
+    EXPECT_EQ(o.out, "");
+    std::vector<std::string> lines = linesOf(o.err);
+    ASSERT_EQ(lines.size(), 3u) << o.err;
+    EXPECT_EQ(lines[0],
+              dir + "/broken.json:4:50: object \"lamp\": unknown component kind \"Lamp\"");
+    EXPECT_EQ(lines[1].rfind(dir + "/broken.json:5:", 0), 0u) << lines[1];
+    EXPECT_EQ(lines[2].rfind(dir + "/build_list.json:5:", 0), 0u) << lines[2];
+    EXPECT_NE(lines[2].find("lost.json"), std::string::npos) << lines[2];
+}
+
+TEST(Program, CheckContentPassesTheDemo) {
+    Outcome o = runWith({"check-content", "--content", (kSource / "content/demo").string()});
+    EXPECT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(o.out, "content OK: 1 scenes\n");
+}
+
+TEST(Program, TraceOnStandardOutputIsOnlyJsonLines) {
+    const std::string demo = (kSource / "content/demo").string();
+    const std::string script = (kSource / "content/demo/demo.script").string();
+    Outcome o = runWith({"run", "--content", demo, "--script", script, "--trace", "-", "--store",
+                         TRACKSIDE_BINARY_DIR "/program_test_store"});
+    EXPECT_EQ(o.status, 0) << o.err;
+    std::vector<std::string> lines = linesOf(o.out);
+    ASSERT_FALSE(lines.empty());
+    for (const std::string& line : lines) EXPECT_EQ(line.front(), '{') << line;
+    // Log lines still reach a person, on standard error.
+    EXPECT_NE(o.err.find("press lockedbtn: not pressable\n"), std::string::npos) << o.err;
+}
+
+TEST(ContentLocation, FallsBackToTheDemoWhileTheGameContentIsMissing) {
+    namespace fs = std::filesystem;
+    const fs::path root = fs::path(TRACKSIDE_BINARY_DIR) / "content_location_test";
+    fs::remove_all(root);
+    fs::create_directories(root / "content/demo");
+    std::ofstream(root / "content/demo/build_list.json") << "{}";
+
+    ContentLocation demo = defaultContentLocation(root / "bin/trackside", root / "content");
+    EXPECT_EQ(demo.dir, root / "content/demo");
+    EXPECT_NE(demo.note.find("using the demo content"), std::string::npos) << demo.note;
+
+    std::ofstream(root / "content/build_list.json") << "{}";
+    ContentLocation game = defaultContentLocation(root / "bin/trackside", root / "content");
+    EXPECT_EQ(game.dir, root / "content");
+    EXPECT_EQ(game.note, "");
+
+    // Installed content next to the executable wins over the source tree's.
+    fs::create_directories(root / "share/trackside/content");
+    std::ofstream(root / "share/trackside/content/build_list.json") << "{}";
+    ContentLocation installed = defaultContentLocation(root / "bin/trackside", root / "content");
+    EXPECT_EQ(installed.dir, root / "share/trackside/content");
+}
+
+}  // namespace
+}  // namespace ts

@@ -1,5 +1,8 @@
 #include "app/lib/game_kinds.h"
 
+#include "game/frontend/frontend_kinds.h"
+#include "game/level/level_kinds.h"
+#include "game/route/route_kinds.h"
 #include "platform/animation/animation_controller.h"
 #include "platform/audio/sound_source.h"
 #include "platform/physics/box_collider.h"
@@ -21,6 +24,9 @@ void registerGameKinds(KindRegistry& kinds) {
     kinds.add<SoundSource>();
     kinds.add<AnimationController>();
     // Game kinds.
+    registerLevelKinds(kinds);
+    registerRouteKinds(kinds);
+    registerFrontendKinds(kinds);
 }
 
 }  // namespace ts

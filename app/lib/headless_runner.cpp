@@ -1,5 +1,7 @@
 #include "app/lib/headless_runner.h"
 
+#include "packages/ads/ad_service.h"
+
 #include <cstdio>
 #include <memory>
 
@@ -76,8 +78,10 @@ RunResult runHeadless(const RunOptions& options) {
             options.storeDir, [&engine](const std::string& line) { engine.log(line); });
         engine.setStore(store.get());
     }
-    // The advertising service joins here once its package is wired in; until
-    // then a run has none, whatever `options.ads` says.
+    // The advertising service lives for the whole run, across scene loads;
+    // with --no-ads there is none and the game skips every request.
+    std::unique_ptr<AdService> ads;
+    if (options.ads) ads = std::make_unique<AdService>(engine);
 
     if (options.level) {
         if (options.setLevelIndex) {
@@ -98,6 +102,7 @@ RunResult runHeadless(const RunOptions& options) {
             break;
         }
         engine.runFrame(backend.nextFrameTime());
+        if (ads) ads->advance(engine.realFrameTime());
         if (player) player->runDue(engine.time());
     }
     RunResult result;

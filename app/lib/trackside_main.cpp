@@ -1,5 +1,7 @@
 #include "app/lib/trackside_main.h"
 
+#include "game/frontend/menu.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -47,6 +49,7 @@ int run(const RunArguments& args, const ProgramEnvironment& env) {
     options.fps = args.fps;
     options.scriptFile = args.scriptFile;
     options.ads = args.ads;
+    options.setLevelIndex = [](int level) { Menu::levelNo = level; };
     options.storeDir = args.storeDir.empty() ? KeyValueStore::defaultDirectory()
                                              : std::filesystem::path(args.storeDir);
     options.diagnostics = env.err;

@@ -1,0 +1,108 @@
+// The advertising service: interstitial readiness and countdown, banner state,
+// and every request skipped while the service is absent.
+#include <gtest/gtest.h>
+
+#include "game/level/shared_operations.h"
+#include "packages/ads/ad_service.h"
+#include "support/engine_fixture.h"
+
+namespace ts {
+namespace {
+
+TEST(AdService, InterstitialIsReadyOnlyAfterItsDelayAndAfterEachShowing) {
+    test::EngineFixture f;
+    AdSettings settings;
+    settings.firstInterstitialDelay = 2;
+    settings.nextInterstitialDelay = 5;
+    settings.closeCountdown = 1;
+    AdService ads(f.engine, settings);
+
+    ads.showInterstitial();  // nothing ready yet: nothing shown
+    EXPECT_FALSE(ads.interstitialShown());
+    ads.advance(1.9);
+    EXPECT_FALSE(ads.interstitialReady());
+    ads.advance(0.2);
+    ASSERT_TRUE(ads.interstitialReady());
+
+    ads.showInterstitial();
+    EXPECT_TRUE(ads.interstitialShown());
+    EXPECT_FALSE(ads.interstitialReady());
+    EXPECT_EQ(ads.interstitialsShown(), 1);
+    ads.showInterstitial();  // already covering the screen: no second one
+    EXPECT_EQ(ads.interstitialsShown(), 1);
+
+    // Headless, it closes itself once its countdown has run.
+    ads.advance(0.5);
+    EXPECT_TRUE(ads.interstitialShown());
+    ads.advance(0.6);
+    EXPECT_FALSE(ads.interstitialShown());
+
+    ads.advance(4.9);
+    EXPECT_FALSE(ads.interstitialReady());
+    ads.advance(0.2);
+    EXPECT_TRUE(ads.interstitialReady());
+}
+
+TEST(AdService, PlayerClosesOnlyAfterTheCountdown) {
+    test::EngineFixture f;
+    AdSettings settings;
+    settings.firstInterstitialDelay = 0;
+    settings.closeCountdown = 3;
+    settings.autoClose = false;
+    AdService ads(f.engine, settings);
+    ads.advance(0.01);
+    ads.showInterstitial();
+    ASSERT_TRUE(ads.interstitialShown());
+    ads.advance(2);
+    EXPECT_FALSE(ads.closeInterstitial());
+    ads.advance(1.5);
+    EXPECT_DOUBLE_EQ(ads.closeCountdown(), 0);
+    EXPECT_TRUE(ads.closeInterstitial());
+    EXPECT_FALSE(ads.interstitialShown());
+}
+
+TEST(AdService, BannerRequestsSetTheirStateAndAreTraced) {
+    test::EngineFixture f;
+    AdService ads(f.engine);
+    ASSERT_EQ(AdService::instance(), &ads);
+    topBannerMode();
+    EXPECT_TRUE(ads.topBannerShown());
+    EXPECT_FALSE(ads.topLeftBannerShown());
+    cornerBannerMode();
+    EXPECT_TRUE(ads.topLeftBannerShown());
+    EXPECT_FALSE(ads.topBannerShown());
+    adaptiveBannerMode();
+    EXPECT_TRUE(ads.adaptiveBannerShown());
+    EXPECT_FALSE(ads.topLeftBannerShown());
+    hideTopBanner();  // hides the adaptive top banner too
+    EXPECT_FALSE(ads.adaptiveBannerShown());
+
+    std::vector<std::string> requests;
+    for (const auto& e : f.eventsOf(TraceKind::AdRequest)) requests.push_back(e.object);
+    EXPECT_EQ(requests, (std::vector<std::string>{"showTopBanner", "hideTopLeftBanner",
+                                                  "showTopLeftBanner", "hideTopBanner",
+                                                  "showAdaptiveTopBanner", "hideTopLeftBanner",
+                                                  "hideTopBanner"}));
+}
+
+TEST(AdService, EveryRequestIsSkippedWhileTheServiceIsAbsent) {
+    test::EngineFixture f;
+    {
+        AdService ads(f.engine);
+    }
+    ASSERT_EQ(AdService::instance(), nullptr);
+    EXPECT_FALSE(adServicePresent());
+    showTopBanner();
+    showTopLeftBanner();
+    showAdaptiveTopBanner();
+    hideTopBanner();
+    hideTopLeftBanner();
+    showInterstitial();
+    topBannerMode();
+    cornerBannerMode();
+    adaptiveBannerMode();
+    EXPECT_TRUE(f.eventsOf(TraceKind::AdRequest).empty());
+}
+
+}  // namespace
+}  // namespace ts

@@ -13,7 +13,7 @@
 namespace ts {
 
 class Menu : public Component {
-public:
+  public:
     static constexpr const char* kindName = "Menu";
     static void describe(KindBuilder<Menu>& k);
 
@@ -53,6 +53,12 @@ public:
     void Open_URL(const std::string& link);
     void Soundon();
     void btnsound1();
+
+  private:
+    // Shows locks, completed marks and the highlight from the completion keys.
+    void applyLevelProgress();
+    // Plays the click sound (skipped, with one log line, when the scene left it unset).
+    void click();
 };
 
 }  // namespace ts

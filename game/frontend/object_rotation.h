@@ -1,0 +1,29 @@
+#pragma once
+// ObjectRotation: spins its object about its own x, y and z axes at a constant
+// rate.
+#include "platform/scene/component.h"
+#include "platform/scene/kind_registry.h"
+#include "platform/scene/ref.h"
+
+namespace ts {
+
+class ObjectRotation : public Component {
+  public:
+    static constexpr const char* kindName = "ObjectRotation";
+    static void describe(KindBuilder<ObjectRotation>& k);
+
+    // The spinner that ran its start step last. Nothing reads it.
+    static inline Weak<ObjectRotation> Instance;
+
+    float speed = 0;  // degrees per second of scaled time
+    bool x = false;   // spin about the object's own x axis
+    bool y = false;   // ... own y axis
+    bool z = false;   // ... own z axis
+
+    // Registers this spinner, replacing any earlier one.
+    void startStep() override;
+    // Turns by speed × frame time about each chosen axis, x, then y, then z.
+    void frameStep() override;
+};
+
+}  // namespace ts

@@ -11,6 +11,8 @@
 
 namespace ts {
 
+class GameManager;
+
 class Gameplay : public Component {
 public:
     static constexpr const char* kindName = "Gameplay";
@@ -119,6 +121,22 @@ public:
     TimedSequence failcall();
     TimedSequence traincomcall();
     TimedSequence reverscall();
+
+private:
+    // GameManager.instance, or null with one log line.
+    GameManager* manager() const;
+    // GameManager.playerbtn of the running controller, or null with one log line.
+    SceneObject* playerbtn() const;
+    // Disables the box collider on the volume's object, so that it fires no more.
+    void disarm(BoxCollider& volume) const;
+    // Enables or disables the animation controller on `object` (null: skipped).
+    void setAnimationEnabled(SceneObject* object, bool on) const;
+    // Plays or stops the active locomotive's brake sound.
+    void setBrakeSound(bool playing) const;
+    // Enables or disables the active locomotive, its flags untouched.
+    void setLocomotiveEnabled(bool on) const;
+    // The halt of lefttruncall: left arrow and hint 2 shown, train stopped and braked.
+    void leftTurnHalt();
 };
 
 }  // namespace ts

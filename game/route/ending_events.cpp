@@ -1,0 +1,86 @@
+// Completion, failure and reversing: the route finish, the crash, the
+// oncoming train and the reversal point.
+#include "game/frontend/menu.h"
+#include "game/level/game_manager.h"
+#include "game/level/shared_operations.h"
+#include "game/route/gameplay.h"
+#include "platform/engine/engine.h"
+#include "platform/physics/rigid_body.h"
+#include "platform/scene/scene_object.h"
+
+namespace ts {
+
+TimedSequence Gameplay::completecal() {
+    activate(need(crowedsound));
+    if (SceneObject* train = activeTrain()) {
+        if (auto* body = train->find<RigidBody>()) {
+            body->setDrag(10);
+        } else {
+            log("Gameplay: train \"" + train->name() + "\" has no RigidBody; drag not set");
+        }
+    }
+    activate(need(finshcam));
+    co_await wait(4.5);
+    activate(need(crowedsound));
+    if (GameManager* gm = manager()) deactivate(need(gm->droopansenger, Menu::levelNo));
+    co_await wait(6);
+    engine().setListenerVolume(0);
+    if (GameManager* gm = manager()) activate(need(gm->celebrpanel));
+    cornerBannerMode();
+    co_await wait(6);
+    showInterstitial();
+    activate(need(completepanel));
+    co_await wait(0.5);
+    if (GameManager* gm = manager()) deactivate(need(gm->celebrpanel));
+}
+
+TimedSequence Gameplay::failcall() {
+    if (Menu::levelNo == 2) {
+        deactivate(playerbtn());
+        setAnimationEnabled(need(traianim), false);
+        activate(need(effectfire));
+        activate(need(effectfire1));
+        activate(need(faircame));
+        haltTrain();
+        setEmergencyBrake(false);
+        co_await wait(2);
+        engine().setListenerVolume(0);
+        co_await wait(2.7);
+        activate(need(failpanel));
+    } else if (Menu::levelNo == 3) {
+        deactivate(playerbtn());
+        activate(need(effectfire));
+        activate(need(effectfire1));
+        haltTrain();
+        setEmergencyBrake(false);
+        co_await wait(2);
+        engine().setListenerVolume(0);
+        co_await wait(2.7);
+        activate(need(failpanel));
+    }
+}
+
+TimedSequence Gameplay::traincomcall() {
+    deactivate(need(brakesSFX));
+    activate(need(brakpanel));
+    activate(need(stopbtn));
+    co_await wait(2);
+    deactivate(need(stopbtn));
+    activate(need(traianim));
+    co_await wait(2.5);
+    deactivate(need(brakpanel));
+    co_await wait(9.5);
+    deactivate(need(traianim));
+}
+
+TimedSequence Gameplay::reverscall() {
+    co_await wait(2.5);
+    activate(need(drivbts));
+    activate(need(driveanimation));
+    deactivate(need(emptycube));
+    activate(need(cubefinsh));
+    deactivate(need(crossobject));
+    setTrainSpeed(0);
+}
+
+}  // namespace ts

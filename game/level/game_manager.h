@@ -15,6 +15,7 @@
 namespace ts {
 
 class DemoUI_v3;
+class Gameplay;
 
 class GameManager : public Component {
 public:
@@ -138,6 +139,28 @@ public:
 private:
     bool isRightOn = false;
     bool isLeftOn = false;
+
+    // Plays the click sound BtnSound.
+    void click();
+    // Sets the maximum of the driving panel's throttle (DemoUI_v3.instance).
+    void setThrottleMax(float max);
+    // Sets the sprite of a switch button image.
+    void setSprite(const Ref<Image>& image, const std::string& sprite);
+    // Enables or disables the animation controller on `object`.
+    void setAnimationEnabled(SceneObject* object, bool on);
+    // The running route-event component, or null with one log line.
+    Gameplay* routeEvents();
+    // The intro's hand-over to the train.
+    void handOver(int level);
+    // The short intro's departure, with the level's route scenery and
+    // environment where asked, and its train-in group.
+    void departure(int level, bool withLevels, bool withEnvironment);
+    void trainIn(int level);
+    // The final station's groups: drop-off, finish camera, and close (which
+    // starts Finishcall).
+    void dropOff(int level);
+    void finishCamera(int level);
+    void closeStation(int level);
 };
 
 }  // namespace ts

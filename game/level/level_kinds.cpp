@@ -1,0 +1,17 @@
+#include "game/level/level_kinds.h"
+
+#include "game/level/assign_trigger_index.h"
+#include "game/level/demo_ui_v3.h"
+#include "game/level/game_manager.h"
+#include "game/level/smoothfollow.h"
+
+namespace ts {
+
+void registerLevelKinds(KindRegistry& kinds) {
+    kinds.add<GameManager>();
+    kinds.add<AssignTriggerIndex>();
+    kinds.add<DemoUI_v3>();
+    kinds.add<smoothfollow>();
+}
+
+}  // namespace ts

@@ -19,7 +19,7 @@ std::string withQuotes(std::string_view text) {
 
 // One option: its name, whether it takes a value, the commands that accept it,
 // and what it sets. `apply` returns an error message or "".
-struct OptionSpec {
+struct OptionInfo {
     std::string_view name;
     bool takesValue;
     bool forCheckContent;
@@ -31,8 +31,8 @@ std::string setText(std::string& field, std::string_view value) {
     return "";
 }
 
-const std::vector<OptionSpec>& optionSpecs() {
-    static const std::vector<OptionSpec> specs = {
+const std::vector<OptionInfo>& optionSpecs() {
+    static const std::vector<OptionInfo> options = {
         {"--scene", true, false,
          [](RunArguments& a, std::string_view v) { return setText(a.scene, v); }},
         {"--level", true, false,
@@ -84,12 +84,12 @@ const std::vector<OptionSpec>& optionSpecs() {
              return std::string();
          }},
     };
-    return specs;
+    return options;
 }
 
-const OptionSpec* findOption(std::string_view name) {
-    for (const OptionSpec& spec : optionSpecs())
-        if (spec.name == name) return &spec;
+const OptionInfo* findOption(std::string_view name) {
+    for (const OptionInfo& option : optionSpecs())
+        if (option.name == name) return &option;
     return nullptr;
 }
 
@@ -140,20 +140,20 @@ CommandLineResult parseCommandLine(const std::vector<std::string_view>& args) {
             name = arg.substr(0, eq);
             value = arg.substr(eq + 1);
         }
-        const OptionSpec* spec = findOption(name);
-        if (!spec) {
+        const OptionInfo* option = findOption(name);
+        if (!option) {
             result.error = "unknown option " + withQuotes(name);
             return result;
         }
-        if (line.command == CommandKind::CheckContent && !spec->forCheckContent) {
+        if (line.command == CommandKind::CheckContent && !option->forCheckContent) {
             result.error = "check-content does not take " + std::string(name);
             return result;
         }
-        if (!seen.insert(spec->name).second) {
+        if (!seen.insert(option->name).second) {
             result.error = std::string(name) + " given twice";
             return result;
         }
-        if (!spec->takesValue) {
+        if (!option->takesValue) {
             if (value) {
                 result.error = std::string(name) + " takes no value";
                 return result;
@@ -163,11 +163,11 @@ CommandLineResult parseCommandLine(const std::vector<std::string_view>& args) {
             // ("-" alone is a value: standard output).
             if (i + 1 < args.size() && args[i + 1].substr(0, 2) != "--") value = args[++i];
         }
-        if (spec->takesValue && (!value || value->empty())) {
+        if (option->takesValue && (!value || value->empty())) {
             result.error = std::string(name) + " needs a value";
             return result;
         }
-        std::string error = spec->apply(line.run, value.value_or(""));
+        std::string error = option->apply(line.run, value.value_or(""));
         if (!error.empty()) {
             result.error = std::move(error);
             return result;

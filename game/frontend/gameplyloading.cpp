@@ -17,7 +17,7 @@ void gameplyloading::startStep() {
 TimedSequence gameplyloading::loading() {
     co_await waitReal(0.1);
     // The gate stays open and nothing keeps the pending load.
-    engine().loadSceneAsync(kAddedSceneIndex, LoadMode::Additive);
+    engine().loadSceneInBackground(kAddedSceneIndex, LoadMode::Additive);
 }
 
 }  // namespace ts

@@ -25,7 +25,7 @@ void SmoothLoader::startStep() {
     if (Slider* bar = need(progressBar)) bar->setValue(0);
     if (splashScreen) return;
     targetValue = 0;
-    loadOperation = engine().loadSceneAsync(sceneIndex, LoadMode::Replace);
+    loadOperation = engine().loadSceneInBackground(sceneIndex, LoadMode::Replace);
     loadOperation->allowActivation(false);
 }
 

@@ -86,7 +86,7 @@ void Engine::loadScene(std::string_view name) {
     requestedScene_.assign(name);
 }
 
-PendingLoad* Engine::loadSceneAsync(int buildIndex, LoadMode mode) {
+PendingLoad* Engine::loadSceneInBackground(int buildIndex, LoadMode mode) {
     record(activeScene(), TraceKind::SceneLoad, mode == LoadMode::Additive ? "additive" : "",
            "#" + std::to_string(buildIndex));
     auto load = std::make_unique<PendingLoad>();

@@ -114,7 +114,7 @@ public:
     void loadScene(std::string_view name);
     // Loads the scene at `buildIndex` in the background. The engine owns the
     // result and keeps it for its own lifetime.
-    PendingLoad* loadSceneAsync(int buildIndex, LoadMode mode);
+    PendingLoad* loadSceneInBackground(int buildIndex, LoadMode mode);
     // Replaces the loaded scenes at once (the application's first scene, tests).
     Scene* loadSceneNow(std::string_view name);
     const std::vector<std::unique_ptr<Scene>>& scenes() const { return scenes_; }

@@ -100,7 +100,7 @@ TEST(SceneLoad, UnknownSceneIsLoggedAndKeepsTheLoadedOne) {
 
 TEST(SceneLoad, AsynchronousLoadHoldsAtNineTenthsUntilTheGateOpens) {
     Loads l;
-    PendingLoad* load = l.f.engine.loadSceneAsync(l.levelIndex, LoadMode::Replace);
+    PendingLoad* load = l.f.engine.loadSceneInBackground(l.levelIndex, LoadMode::Replace);
     load->allowActivation(false);
     float last = load->progress();
     EXPECT_LT(last, 0.9f);
@@ -126,7 +126,7 @@ TEST(SceneLoad, AsynchronousLoadHoldsAtNineTenthsUntilTheGateOpens) {
 
 TEST(SceneLoad, AdditiveLoadKeepsTheLoadedScene) {
     Loads l;
-    PendingLoad* load = l.f.engine.loadSceneAsync(l.levelIndex, LoadMode::Additive);
+    PendingLoad* load = l.f.engine.loadSceneInBackground(l.levelIndex, LoadMode::Additive);
     for (int i = 0; i < 10 && !load->isDone(); ++i) l.f.runFrames(1);
     ASSERT_TRUE(load->isDone());
     EXPECT_EQ(l.loadedNames(), (std::vector<std::string>{"Menu", "Level"}));
@@ -141,7 +141,7 @@ TEST(SceneLoad, AdditiveLoadKeepsTheLoadedScene) {
 
 TEST(SceneLoad, AsynchronousLoadOfAMissingIndexNeverFinishes) {
     Loads l;
-    PendingLoad* load = l.f.engine.loadSceneAsync(42, LoadMode::Replace);
+    PendingLoad* load = l.f.engine.loadSceneInBackground(42, LoadMode::Replace);
     l.f.runFrames(10);
     EXPECT_FALSE(load->isDone());
     EXPECT_EQ(l.loadedNames(), (std::vector<std::string>{"Menu"}));

@@ -7,18 +7,22 @@
 namespace ts {
 
 class DoorController : public Component {
-public:
+  public:
     static constexpr const char* kindName = "DoorController";
     static void describe(KindBuilder<DoorController>& k);
 
     bool isCabinDoorOpen() const { return open_; }
+    // Each opens or closes the door (recorded as "<object>/cabinRightDoor") and enables or
+    // disables the door animation.
     void openCabinDoor();
     void closeCabinDoor();
+    void toggleCabinDoor();
 
     // The door object whose animation plays when it opens (may be unset).
     Ref<AnimationController> doorAnimation;
 
-private:
+  private:
+    void setOpen(bool open);
     bool open_ = false;
 };
 

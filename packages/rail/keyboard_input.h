@@ -3,6 +3,7 @@
 // is enabled, the keys drive the locomotive directly (the panel then leaves
 // the locomotive alone).
 #include <string>
+#include <vector>
 
 #include "platform/scene/component.h"
 #include "platform/scene/kind_registry.h"
@@ -16,7 +17,7 @@ struct KeySettings {
 };
 
 class KeyboardInput : public Component {
-public:
+  public:
     static constexpr const char* kindName = "KeyboardInput";
     static void describe(KindBuilder<KeyboardInput>& k);
 
@@ -25,9 +26,16 @@ public:
     // The key settings (always present on this component).
     const KeySettings* keySettings() const { return &keys; }
 
-    // A key went down or up (key name as in KeySettings); acts only while enabled.
+    // A key went down or up (key name as in KeySettings, compared without case); acts only
+    // while enabled. Forward and reverse hold the throttle at +1 / -1 and brakes the brake at
+    // 1; speed up and down change the maximum speed by 10 km/h; the others toggle (engine,
+    // lights, cabin lights, bell, cabin door) or honk. A key held down repeats nothing.
     void keyDown(const std::string& key);
     void keyUp(const std::string& key);
+
+  private:
+    bool held(const std::string& setting) const;
+    std::vector<std::string> held_;  // keys down now, as they came
 };
 
 }  // namespace ts

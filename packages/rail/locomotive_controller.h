@@ -6,6 +6,16 @@
 // the train towards its facing). Where the player sees a speed, km/h: the
 // maximum speed is set in km/h because the panel passes a slider's value.
 //
+// Each physics step: traction throttle × tractionAcceleration the way the
+// throttle points while the engine is on (none beyond the maximum speed, none
+// under the emergency brake); then the service brake (brake × serviceDeceleration,
+// or the emergency deceleration when that is more) and the rolling resistance
+// take speed off towards zero without passing through it; then the drag of the
+// object's RigidBody slows it exponentially (dv/dt = -drag × v). The Train on
+// the same object is moved by the mean speed of the step; at a buffer stop the
+// speed becomes 0. With automatic brakes the brake value is set every step from
+// the excess over the maximum speed: 0 at or below it, 1 from 1 m/s above it.
+//
 // While the component is disabled the train is not moved at all and stands
 // exactly where it was, whatever the flags hold; enabling resumes from the
 // stored values. Every write of the game is recorded in the trace as a
@@ -20,7 +30,7 @@ namespace ts {
 class Train;
 
 class LocomotiveController : public Component {
-public:
+  public:
     static constexpr const char* kindName = "LocomotiveController";
     static void describe(KindBuilder<LocomotiveController>& k);
 
@@ -65,14 +75,23 @@ public:
     Ref<SoundSource> engineSound;
     Ref<SoundSource> hornSound;
     Ref<SoundSource> bellSound;
+    // Objects switched on and off with the lights and the cabin lights (may be unset).
+    Ref<SceneObject> headlightObject;
+    Ref<SceneObject> cabinLightObject;
 
     // The train this locomotive drives (on the same object), or null.
     Train* train() const;
 
+    // Starts the engine sound when the engine is on from the start.
+    void startStep() override;
     void physicsStep() override;
 
-private:
+  private:
     void traceWrite(const char* field, TraceValue value);
+    // False, after a log line, for a value that is not a finite number.
+    bool acceptNumber(const char* field, float value);
+    // Plays the engine sound while the engine is on, stops it otherwise.
+    void followEngineSound();
     bool engineOn_ = false;
     bool emergencyBrake_ = false;
     float speed_ = 0;

@@ -77,6 +77,10 @@ class TrackNetwork {
     // Everything wrong with the network, one message each; empty when it is sound.
     std::vector<std::string> validate() const;
 
+    // The problems found so far while adding pieces, connections and junctions (the part of
+    // validate() that names them), so that a loader can tell which addition failed.
+    const std::vector<std::string>& buildProblems() const { return problems_; }
+
   private:
     enum class LinkKind : std::uint8_t { None, Plain, JunctionApproach, JunctionBranch };
     // What lies beyond one piece end: another end, or a junction by index.

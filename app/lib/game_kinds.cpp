@@ -3,6 +3,7 @@
 #include "game/frontend/frontend_kinds.h"
 #include "game/level/level_kinds.h"
 #include "game/route/route_kinds.h"
+#include "packages/rail/rail_kinds.h"
 #include "platform/animation/animation_controller.h"
 #include "platform/audio/sound_source.h"
 #include "platform/physics/box_collider.h"
@@ -23,6 +24,8 @@ void registerGameKinds(KindRegistry& kinds) {
     kinds.add<ScreenRect>();
     kinds.add<SoundSource>();
     kinds.add<AnimationController>();
+    // Rail-vehicle kinds.
+    registerRailKinds(kinds);
     // Game kinds.
     registerLevelKinds(kinds);
     registerRouteKinds(kinds);

@@ -38,7 +38,7 @@ constexpr const char* kHeader = "trackside-store 1\n";
 
 // A well-formed file around `body` (entry lines, each ending in a newline).
 std::string validFile(const std::string& body) {
-    char trailer[32];
+    char trailer[48];
     std::snprintf(trailer, sizeof trailer, "end %zu %08x\n",
                   static_cast<std::size_t>(std::count(body.begin(), body.end(), '\n')),
                   crc32(body));

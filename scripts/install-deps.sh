@@ -3,7 +3,8 @@
 # Uses sudo when not run as root. Nothing else is downloaded.
 set -euo pipefail
 
-packages=(g++ cmake ninja-build libgtest-dev libgmock-dev libbenchmark-dev)
+# clang and its runtime libraries build and run the libFuzzer targets (scripts/fuzz.sh).
+packages=(g++ cmake ninja-build libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test: once in a
 # release build (warnings as errors), once under AddressSanitizer and
-# UndefinedBehaviorSanitizer with leak detection.
+# UndefinedBehaviorSanitizer with leak detection; then a short run of each
+# fuzz target (docs/reliability.md).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -21,3 +22,6 @@ cmake --preset asan >/dev/null
 cmake --build --preset asan -j "$jobs"
 echo "== tests (address + undefined behaviour sanitizers)"
 ctest --preset asan -j "$jobs"
+
+echo "== fuzz targets (${TRACKSIDE_FUZZ_SECONDS:-45} s each)"
+scripts/fuzz.sh "${TRACKSIDE_FUZZ_SECONDS:-45}"

@@ -1,8 +1,10 @@
 #include "app/lib/scenario_script.h"
 
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 #include "app/lib/number_text.h"
@@ -50,6 +52,15 @@ std::string splitWords(std::string_view line, std::vector<std::string>& words) {
     return "";
 }
 
+// Numbers the player hands on as float or int must fit, or the conversion would be undefined
+// or silently wrap.
+bool fitsFloat(double value) {
+    return std::fabs(value) <= std::numeric_limits<float>::max();
+}
+bool fitsInt(long long value) {
+    return value >= std::numeric_limits<int>::min() && value <= std::numeric_limits<int>::max();
+}
+
 const char* const kVerbs = "press, call, slider, toggle, enter, wait-until, quit";
 
 // Reads the command after "at TIME"; returns an error message or "".
@@ -85,7 +96,8 @@ std::string readCommand(const std::vector<std::string>& w, ScriptCommand& cmd,
     } else if (verb == "slider") {
         if (w.size() < 5) return "slider needs an object name and a value";
         auto v = parseNumber(w[4]);
-        if (!v) return "slider: bad value " + withQuotes(w[4]) + ", expected a number";
+        if (!v || !fitsFloat(*v))
+            return "slider: bad value " + withQuotes(w[4]) + ", expected a number";
         cmd.verb = ScriptVerb::Slider;
         cmd.target = w[3];
         cmd.value = *v;
@@ -155,13 +167,13 @@ std::string convertArgument(const OperationInfo& op, std::string_view kind,
         case ArgType::None:
             break;
         case ArgType::Int:
-            if (auto n = parseInteger(*text)) {
+            if (auto n = parseInteger(*text); n && fitsInt(*n)) {
                 out = *n;
                 return "";
             }
             break;
         case ArgType::Float:
-            if (auto n = parseNumber(*text)) {
+            if (auto n = parseNumber(*text); n && fitsFloat(*n)) {
                 out = *n;
                 return "";
             }

@@ -161,7 +161,8 @@ StoreParseResult parseStoreText(std::string_view text) {
         }
         pos = next;
     }
-    if (!endSeen) note("missing end line");
+    // Named at the line where the end line belongs, after the last one read.
+    if (!endSeen) note("line " + std::to_string(lineNumber + 1) + ": missing end line");
     return result;
 }
 

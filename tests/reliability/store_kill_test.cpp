@@ -1,0 +1,166 @@
+// Progress survives a kill at any instant: a writer process stores completion keys in a loop and
+// is killed with SIGKILL at a random moment; the store it leaves must hold every key whose write
+// had returned, no key that was never written, and open without any complaint.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <charconv>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <iostream>
+#include <map>
+#include <random>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/store/key_value_store.h"
+#include "reliability/child_process.h"
+#include "reliability/temp_dir.h"
+
+namespace ts {
+namespace {
+
+namespace fs = std::filesystem;
+using std::chrono::microseconds;
+using std::chrono::milliseconds;
+
+// TRACKSIDE_LONG=1 runs the full count; the test suite runs the short one.
+constexpr int kShortTrials = 100;
+constexpr int kLongTrials = 1000;
+// Trials that share one store directory, like a game restarted after each crash; then the
+// directory starts over so that the file stays small.
+constexpr int kTrialsPerDirectory = 25;
+// The kill lands between these delays after the writer reported ready, log-uniformly.
+constexpr double kMinDelayMicros = 10;
+constexpr double kMaxDelayMicros = 20000;
+constexpr std::uint64_t kDefaultSeed = 20240611;
+
+int trialCount() {
+    const char* value = std::getenv("TRACKSIDE_LONG");
+    return value != nullptr && std::string(value) == "1" ? kLongTrials : kShortTrials;
+}
+
+std::uint64_t seed() {
+    if (const char* value = std::getenv("TRACKSIDE_SEED")) return std::strtoull(value, nullptr, 10);
+    return kDefaultSeed;
+}
+
+int parseIndex(const std::string& line) {
+    int n = -1;
+    auto [end, ec] = std::from_chars(line.data(), line.data() + line.size(), n);
+    return ec == std::errc() && end == line.data() + line.size() ? n : -1;
+}
+
+// What the trials saw, for the figures in docs/reliability.md.
+struct KillFigures {
+    int trials = 0;
+    long long acknowledged = 0;       // key writes reported as returned
+    int killedWithWriteInFlight = 0;  // the store held a key the writer had not reported yet
+    int leftTempFile = 0;             // the kill landed between creating and renaming the file
+};
+
+class StoreKillTest : public ::testing::Test {
+  protected:
+    // Checks the store the killed writer left behind, as the next start of the game reads it.
+    void checkAfterKill(int trial, int firstIndex, const std::vector<int>& acked) {
+        SCOPED_TRACE("trial " + std::to_string(trial) + ", seed " + std::to_string(seed()));
+        const fs::path file = dir_ / "store.txt";
+        std::vector<std::string> log;
+        KeyValueStore store(dir_, [&log](const std::string& line) { log.push_back(line); });
+        EXPECT_TRUE(log.empty()) << "the store was damaged: " << log.front();
+        if (!written_.empty() || !acked.empty()) {
+            std::error_code error;
+            EXPECT_GT(fs::file_size(file, error), 0u) << file << ": missing or empty";
+        }
+        std::error_code missing;
+        for (const auto& entry : fs::directory_iterator(dir_, missing)) {
+            std::string name = entry.path().filename().string();
+            EXPECT_TRUE(name == "store.txt" || name.rfind("store.txt.tmp-", 0) == 0)
+                << "unexpected file " << name;
+            if (name.rfind("store.txt.tmp-", 0) == 0) {
+                ++figures_.leftTempFile;
+                fs::remove(entry.path());  // a game restart does not tidy them up either
+            }
+        }
+
+        for (int n : acked) written_.insert(n);
+        // The one write under way when the kill landed may or may not have made it.
+        const int inFlight = acked.empty() ? firstIndex : acked.back() + 1;
+        if (store.hasKey("k" + std::to_string(inFlight))) {
+            written_.insert(inFlight);
+            ++figures_.killedWithWriteInFlight;
+        }
+        for (int n : written_) {
+            EXPECT_EQ(store.getInt("k" + std::to_string(n), -1), n) << "lost key k" << n;
+        }
+        for (const auto& [key, value] : store.entries()) {
+            if (key == "last") continue;
+            int n = key.size() > 1 && key[0] == 'k' ? parseIndex(key.substr(1)) : -1;
+            EXPECT_TRUE(written_.count(n) == 1) << "key " << key << " was never written";
+        }
+        // "last" follows its key, so it holds the newest returned write's index, or the one in
+        // flight; before any write of this trial it keeps what the previous trial left.
+        const int settled = acked.empty() ? last_ : acked.back();
+        const int last = store.getInt("last", -1);
+        EXPECT_TRUE(last == settled || last == inFlight)
+            << "last is " << last << ", expected " << settled << " or " << inFlight;
+        last_ = last;
+    }
+
+    fs::path dir_;
+    std::set<int> written_;  // key indices the store must hold from now on
+    int last_ = -1;          // the value of "last" after the previous trial (-1: none)
+    KillFigures figures_;
+};
+
+TEST_F(StoreKillTest, EveryReturnedWriteSurvivesSigkillAtARandomInstant) {
+    test::TempDir root("trackside-kill");
+    std::mt19937_64 random(seed());
+    std::uniform_real_distribution<double> logDelay(std::log(kMinDelayMicros),
+                                                    std::log(kMaxDelayMicros));
+    const int trials = trialCount();
+    int nextIndex = 0;
+    for (int trial = 0; trial < trials && !HasFailure(); ++trial) {
+        if (trial % kTrialsPerDirectory == 0) {
+            dir_ = root.path() / ("store-" + std::to_string(trial / kTrialsPerDirectory));
+            written_.clear();
+            last_ = -1;
+            nextIndex = 0;
+        }
+        const auto delay = microseconds(static_cast<long long>(std::exp(logDelay(random))));
+
+        test::ChildProcess writer({STORE_WRITER_PATH, dir_.string(), std::to_string(nextIndex)});
+        std::optional<std::string> ready = writer.readLine(milliseconds(20000));
+        ASSERT_EQ(ready, "ready") << "the writer did not start";
+        std::this_thread::sleep_for(delay);
+        writer.kill(SIGKILL);
+        int status = writer.wait();
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+            << "the writer ended before the kill, status " << status;
+
+        std::vector<int> acked;
+        for (const std::string& line : writer.remainingLines()) acked.push_back(parseIndex(line));
+        for (std::size_t i = 0; i < acked.size(); ++i) {
+            ASSERT_EQ(acked[i], nextIndex + static_cast<int>(i)) << "garbled writer output";
+        }
+        checkAfterKill(trial, nextIndex, acked);
+
+        ++figures_.trials;
+        figures_.acknowledged += static_cast<long long>(acked.size());
+        nextIndex = written_.empty() ? nextIndex : *written_.rbegin() + 1;
+    }
+    std::cout << "kill trials: " << figures_.trials << " (seed " << seed()
+              << "), acknowledged key writes: " << figures_.acknowledged
+              << ", kills with a write in flight that landed: " << figures_.killedWithWriteInFlight
+              << ", kills that left a temporary file: " << figures_.leftTempFile << '\n';
+    // The random delays must reach both before and into the writes, or the test tests nothing.
+    EXPECT_GT(figures_.acknowledged, 0);
+}
+
+}  // namespace
+}  // namespace ts

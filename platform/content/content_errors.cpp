@@ -14,11 +14,20 @@ bool ContentErrors::room() {
     return false;
 }
 
+int ContentErrors::addFile(std::string fileName) {
+    files_.push_back(std::move(fileName));
+    return static_cast<int>(files_.size()) - 1;
+}
+
+void ContentErrors::setFile(int index) {
+    if (index >= 0 && static_cast<std::size_t>(index) < files_.size()) current_ = index;
+}
+
 void ContentErrors::add(int line, int column, std::string_view message) {
     if (!room()) return;
-    entries_.push_back({line, column,
-                        file_ + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " +
-                            std::string(message)});
+    entries_.push_back({current_, line, column,
+                        fileName() + ":" + std::to_string(line) + ":" + std::to_string(column) +
+                            ": " + std::string(message)});
 }
 
 void ContentErrors::add(const JsonValue& at, std::string_view message) {
@@ -27,7 +36,7 @@ void ContentErrors::add(const JsonValue& at, std::string_view message) {
 
 void ContentErrors::addLine(std::string line) {
     if (!room()) return;
-    entries_.push_back({0, 0, std::move(line)});
+    entries_.push_back({current_, 0, 0, std::move(line)});
 }
 
 std::vector<std::string> ContentErrors::lines() const {
@@ -35,13 +44,14 @@ std::vector<std::string> ContentErrors::lines() const {
     order.reserve(entries_.size());
     for (const Entry& e : entries_) order.push_back(&e);
     std::stable_sort(order.begin(), order.end(), [](const Entry* a, const Entry* b) {
+        if (a->file != b->file) return a->file < b->file;
         return a->line != b->line ? a->line < b->line : a->column < b->column;
     });
     std::vector<std::string> out;
     out.reserve(order.size() + 1);
     for (const Entry* e : order) out.push_back(e->text);
     if (overflowed_)
-        out.push_back(file_ + ": too many errors; only the first " + std::to_string(kMaxErrors) +
+        out.push_back(files_.front() + ": too many errors; only the first " + std::to_string(kMaxErrors) +
                       " are shown");
     return out;
 }

@@ -97,7 +97,7 @@ void readCustom(const PlannedField& f, Component& c, const std::string& context,
         errors.add(line, column, context + std::string(rest));
     }
     for (const std::string& name : resolver.ambiguous)
-        errors.add(*f.json, context + ambiguityMessage(plan, name));
+        errors.add(*f.json, context + ambiguityMessage(plan, name, errors.currentFile()));
 }
 
 // Builds the plan into `scene`: every object first (so that references resolve
@@ -124,6 +124,7 @@ void buildPlan(const ScenePlan& plan, Scene& scene, ContentErrors& errors) {
     for (const PlannedComponent& p : plan.components) {
         std::unique_ptr<Component> made = p.kind->create();
         if (!made) {
+            errors.setFile(p.file);
             errors.add(*p.json, "component kind " + inQuotes(p.kind->name) + " made no component");
             components.push_back(nullptr);
             continue;
@@ -140,6 +141,7 @@ void buildPlan(const ScenePlan& plan, Scene& scene, ContentErrors& errors) {
         if (!c) continue;
         const PlannedComponent& p = plan.components[i];
         const std::string& objectName = plan.objects[static_cast<std::size_t>(p.object)].name;
+        errors.setFile(p.file);
         for (const PlannedField& f : p.fields) {
             if (f.info->type == FieldType::Custom) {
                 std::string context =
@@ -151,11 +153,14 @@ void buildPlan(const ScenePlan& plan, Scene& scene, ContentErrors& errors) {
             }
         }
     }
+    errors.setFile(0);
 }
 
-// Parses and plans `text`; false when `errors` has any line.
+// Parses and plans `text`, reading its includes through `readInclude`; false
+// when `errors` has any line.
 bool check(const KindRegistry& kinds, std::string_view text, std::string_view expectedScene,
-           JsonParseResult& doc, ScenePlan& plan, ContentErrors& errors) {
+           const IncludeReader& readInclude, JsonParseResult& doc, ScenePlan& plan,
+           ContentErrors& errors) {
     if (text.size() > kMaxContentBytes) {
         errors.add(1, 1,
                    "file too large (" + std::to_string(text.size()) +
@@ -168,7 +173,7 @@ bool check(const KindRegistry& kinds, std::string_view text, std::string_view ex
         errors.addLine(doc.error);
         return false;
     }
-    plan = planScene(doc.root, kinds, expectedScene, errors);
+    plan = planScene(doc.root, kinds, expectedScene, errors, readInclude);
     return errors.empty();
 }
 
@@ -187,9 +192,14 @@ std::vector<std::string> validateSceneContent(const KindRegistry& kinds, std::st
                                               std::string_view expectedScene) {
     ContentErrors errors{std::string(fileName)};
     try {
+        HeadlessBackend files;  // reads included files from disk, as the engine's backends do
+        IncludeReader readInclude = [&files](const std::filesystem::path& path,
+                                             std::string& error) {
+            return files.readFile(path, error);
+        };
         JsonParseResult doc;
         ScenePlan plan;
-        check(kinds, text, expectedScene, doc, plan, errors);
+        check(kinds, text, expectedScene, readInclude, doc, plan, errors);
         // Custom fields of the entries that passed are worth checking even when
         // others failed: one run reports as much as it can.
         if (doc.ok() && plan.hasCustomFields && !errors.full()) checkCustomFields(plan, errors);
@@ -203,9 +213,14 @@ bool loadSceneContent(Scene& scene, std::string_view text, std::string_view file
                       std::string& errorText) {
     ContentErrors errors{std::string(fileName)};
     try {
+        Backend& backend = scene.engine().backend();
+        IncludeReader readInclude = [&backend](const std::filesystem::path& path,
+                                               std::string& error) {
+            return backend.readFile(path, error);
+        };
         JsonParseResult doc;
         ScenePlan plan;
-        if (check(scene.engine().kinds(), text, scene.name(), doc, plan, errors)) {
+        if (check(scene.engine().kinds(), text, scene.name(), readInclude, doc, plan, errors)) {
             if (plan.hasCustomFields) checkCustomFields(plan, errors);
             // Readers depend only on their JSON and the names, so one that passed
             // on the scratch scene passes here: the scene is built whole or not at all.

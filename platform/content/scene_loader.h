@@ -3,7 +3,8 @@
 // flags, transforms and components with their field values, in JSON. A file is
 // checked completely before anything is built; a file with any problem builds
 // nothing and reports every problem found, one "file:line:column: message" line
-// each.
+// each. An object list may include the objects of another file (scene_plan.h);
+// its problems name that file.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,14 +15,16 @@ class KindRegistry;
 class Scene;
 
 // Fills the empty `scene` from the content `text`, whose "scene" name must be
-// the scene's own. On any problem the scene stays empty, `errors` receives the
+// the scene's own; included files are read through the engine's backend,
+// relative to `fileName`'s directory. On any problem the scene stays empty, `errors` receives the
 // error lines (newline separated) and the result is false. Nothing runs: the
 // scene's steps start when the engine begins it.
 bool loadSceneContent(Scene& scene, std::string_view text, std::string_view fileName,
                       std::string& errors);
 
 // Checks the content `text` against `kinds` without loading it and returns the
-// error lines (none when the file would load). Custom fields are checked by
+// error lines (none when the file would load). Included files are read from
+// disk relative to `fileName`'s directory. Custom fields are checked by
 // building into a scene of a private engine that is thrown away. A non-empty
 // `expectedScene` is the name the file's "scene" must have.
 std::vector<std::string> validateSceneContent(const KindRegistry& kinds, std::string_view text,

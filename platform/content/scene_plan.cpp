@@ -2,6 +2,7 @@
 
 #include <cfloat>
 #include <climits>
+#include <filesystem>
 #include <optional>
 
 #include "platform/content/content_errors.h"
@@ -23,16 +24,34 @@ bool isFloatRange(double v) {
     return v >= -FLT_MAX && v <= FLT_MAX;
 }
 
+// An include names a file inside the content folder: relative, never climbing out.
+bool isIncludePath(const std::string& file) {
+    if (file.empty() || file.find('\0') != std::string::npos ||
+        file.find('\\') != std::string::npos)
+        return false;
+    std::filesystem::path p(file);
+    if (p.is_absolute() || p.has_root_name() || p.has_root_directory()) return false;
+    for (const auto& part : p)
+        if (part == ".." || part == ".") return false;
+    return !p.filename().empty();
+}
+
 class Planner {
   public:
-    Planner(const KindRegistry& kinds, ContentErrors& errors) : kinds_(kinds), errors_(errors) {}
+    Planner(const KindRegistry& kinds, ContentErrors& errors, const IncludeReader& readInclude)
+        : kinds_(kinds), errors_(errors), readInclude_(readInclude) {
+        plan_.files.push_back(errors.fileName());
+        file_ = errors.currentFile();
+    }
 
     ScenePlan run(const JsonValue& root, std::string_view expectedScene) {
         readTop(root, expectedScene);
         for (PlannedComponent& c : plan_.components) {
             if (errors_.full()) break;
+            inFile(c.file);
             readFields(c);
         }
+        inFile(0);
         return std::move(plan_);
     }
 
@@ -87,8 +106,90 @@ class Planner {
         }
         for (const JsonValue& item : list.items()) {
             if (errors_.full()) return;
-            readObject(item, parent, depth);
+            if (item.isObject() && item.find("include")) {
+                readInclude(item, parent, depth);
+            } else {
+                readObject(item, parent, depth);
+            }
         }
+    }
+
+    void inFile(int file) {
+        file_ = file;
+        errors_.setFile(file);
+    }
+
+    // {"include": "path"}: the objects of that file, read in place of the entry.
+    void readInclude(const JsonValue& j, int parent, int depth) {
+        const JsonValue& path = *j.find("include");
+        for (const auto& [key, value] : j.members())
+            if (key != "include")
+                errors_.add(value, "unknown member " + inQuotes(key) +
+                                       " (an include entry has only \"include\")");
+        if (!path.isString()) {
+            errors_.add(path, "\"include\" is the path of a content file, found " +
+                                  describe(path));
+            return;
+        }
+        const std::string& relative = path.asString();
+        if (!isIncludePath(relative)) {
+            errors_.add(path, "include " + inQuotes(relative) +
+                                  " must be a relative path inside the content folder");
+            return;
+        }
+        if (!readInclude_) {
+            errors_.add(path, "include " + inQuotes(relative) + ": includes cannot be read here");
+            return;
+        }
+        const std::filesystem::path full =
+            std::filesystem::path(errors_.fileName()).parent_path() / relative;
+        const std::string fullName = full.lexically_normal().string();
+        if (static_cast<int>(includeStack_.size()) >= kMaxIncludeDepth) {
+            errors_.add(path, "include " + inQuotes(relative) + ": includes nest more than " +
+                                  std::to_string(kMaxIncludeDepth) + " deep");
+            return;
+        }
+        for (const std::string& open : includeStack_) {
+            if (open == fullName) {
+                errors_.add(path, "include " + inQuotes(relative) +
+                                      " includes itself (through " + inQuotes(open) + ")");
+                return;
+            }
+        }
+        std::string readError;
+        std::optional<std::string> text = readInclude_(full, readError);
+        if (!text) {
+            errors_.add(path, "include " + inQuotes(relative) + ": " + readError);
+            return;
+        }
+
+        const int outer = file_;
+        const int file = errors_.addFile(fullName);
+        plan_.files.push_back(fullName);
+        inFile(file);
+        JsonParseResult doc = parseJson(*text, fullName);
+        if (!doc.ok()) {
+            errors_.addLine(doc.error);
+        } else {
+            plan_.includedDocuments.push_back(std::make_unique<JsonValue>(std::move(doc.root)));
+            const JsonValue& root = *plan_.includedDocuments.back();
+            const JsonValue* objects = root.find("objects");
+            if (!root.isObject()) {
+                errors_.add(root, "an included file is a JSON object {\"objects\": [...]}, found " +
+                                      describe(root));
+            } else if (!objects) {
+                errors_.add(root, "the included file has no \"objects\"");
+            } else {
+                for (const auto& [key, value] : root.members())
+                    if (key != "objects")
+                        errors_.add(value, "unknown member " + inQuotes(key) +
+                                               " (an included file has only \"objects\")");
+                includeStack_.push_back(fullName);
+                readObjectList(*objects, parent, "", depth + 1);
+                includeStack_.pop_back();
+            }
+        }
+        inFile(outer);
     }
 
     void readObject(const JsonValue& j, int parent, int depth) {
@@ -99,6 +200,7 @@ class Planner {
         const int index = static_cast<int>(plan_.objects.size());
         PlannedObject o;
         o.parent = parent;
+        o.file = file_;
         o.line = j.line;
 
         const JsonValue* nameJson = j.find("name");
@@ -195,6 +297,7 @@ class Planner {
         PlannedComponent c;
         c.kind = kind;
         c.object = object;
+        c.file = file_;
         c.json = &j;
         if (const JsonValue* enabled = j.find("enabled")) {
             if (enabled->isBool()) {
@@ -354,7 +457,7 @@ class Planner {
             return -1;
         }
         if (it->second.size() > 1) {
-            errors_.add(name, context + ambiguityMessage(plan_, name.asString()));
+            errors_.add(name, context + ambiguityMessage(plan_, name.asString(), file_));
             return -1;
         }
         const int object = it->second.front();
@@ -389,24 +492,34 @@ class Planner {
 
     const KindRegistry& kinds_;
     ContentErrors& errors_;
+    const IncludeReader& readInclude_;
     ScenePlan plan_;
+    int file_ = 0;                           // the file being read
+    std::vector<std::string> includeStack_;  // the included files being read, outermost first
     std::vector<std::vector<int>> componentsOf_;  // component indices by object index
 };
 
 }  // namespace
 
 ScenePlan planScene(const JsonValue& root, const KindRegistry& kinds,
-                    std::string_view expectedScene, ContentErrors& errors) {
-    return Planner(kinds, errors).run(root, expectedScene);
+                    std::string_view expectedScene, ContentErrors& errors,
+                    const IncludeReader& readInclude) {
+    return Planner(kinds, errors, readInclude).run(root, expectedScene);
 }
 
-std::string ambiguityMessage(const ScenePlan& plan, std::string_view name) {
+std::string ambiguityMessage(const ScenePlan& plan, std::string_view name, int fromFile) {
     std::string lines;
     if (auto it = plan.objectsByName.find(name); it != plan.objectsByName.end()) {
         const std::vector<int>& carriers = it->second;
+        bool elsewhere = false;
+        for (int c : carriers)
+            elsewhere = elsewhere || plan.objects[static_cast<std::size_t>(c)].file != fromFile;
         for (std::size_t i = 0; i < carriers.size() && i < 3; ++i) {
             if (i) lines += i + 1 == carriers.size() ? " and " : ", ";
-            lines += std::to_string(plan.objects[static_cast<std::size_t>(carriers[i])].line);
+            const PlannedObject& o = plan.objects[static_cast<std::size_t>(carriers[i])];
+            const std::size_t file = static_cast<std::size_t>(o.file);
+            if (elsewhere && file < plan.files.size()) lines += plan.files[file] + ":";
+            lines += std::to_string(o.line);
         }
         if (carriers.size() > 3) lines += " and " + std::to_string(carriers.size() - 3) + " more";
     }

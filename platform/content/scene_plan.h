@@ -2,7 +2,11 @@
 // The checked form of a scene file: what to create, in order, with every plain
 // value converted and every reference resolved to a position in the plan.
 // Reading a plan touches no scene; scene_loader.cpp builds it.
+#include <filesystem>
+#include <functional>
 #include <map>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +22,7 @@ struct JsonValue;
 struct PlannedObject {
     std::string name;
     int parent = -1;  // index in ScenePlan::objects, created before this one
+    int file = 0;     // index in ScenePlan::files of the file its entry stands in
     int line = 0;     // where its entry starts
     bool hasTag = false;
     std::string tag;
@@ -39,6 +44,7 @@ struct PlannedField {
 struct PlannedComponent {
     const KindInfo* kind = nullptr;
     int object = -1;
+    int file = 0;  // index in ScenePlan::files of the file its entry stands in
     bool enabled = true;
     const JsonValue* json = nullptr;
     std::vector<PlannedField> fields;
@@ -53,7 +59,19 @@ struct ScenePlan {
     // Object indices by name, in file order; more than one makes a reference ambiguous.
     std::map<std::string, std::vector<int>, std::less<>> objectsByName;
     bool hasCustomFields = false;
+    // The scene file (0) and every file it included, in the order they were read;
+    // the indices are those of ContentErrors.
+    std::vector<std::string> files;
+    // The parsed included files, which the plan's JSON pointers point into.
+    std::vector<std::unique_ptr<JsonValue>> includedDocuments;
 };
+
+// Reads an included content file; nullopt with `error` set when it cannot.
+using IncludeReader =
+    std::function<std::optional<std::string>(const std::filesystem::path& path, std::string& error)>;
+
+// Included files nest at most this deep.
+inline constexpr int kMaxIncludeDepth = 16;
 
 // Entries of a per-level list: one per level index.
 inline constexpr int kLevelCount = 5;
@@ -63,10 +81,17 @@ inline constexpr int kLevelCount = 5;
 // (an object keeps defaults, a component with an unusable kind is dropped, a bad
 // field is skipped) so that custom fields of the rest can still be checked by
 // building. An empty `expectedScene` accepts any scene name.
+//
+// An entry {"include": "levels/level1.json"} in any list of objects stands for
+// the objects of that file, {"objects": [...]}, read through `readInclude`
+// relative to the directory of the file that names it (errors.fileName() for
+// the scene file). Without a reader an include is an error.
 ScenePlan planScene(const JsonValue& root, const KindRegistry& kinds,
-                    std::string_view expectedScene, ContentErrors& errors);
+                    std::string_view expectedScene, ContentErrors& errors,
+                    const IncludeReader& readInclude = {});
 
-// "reference "X" is ambiguous: ..." naming where the carriers of `name` start.
-std::string ambiguityMessage(const ScenePlan& plan, std::string_view name);
+// "reference "X" is ambiguous: ..." naming where the carriers of `name` start;
+// carriers in another file than `fromFile` are named with their file.
+std::string ambiguityMessage(const ScenePlan& plan, std::string_view name, int fromFile = 0);
 
 }  // namespace ts

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "app/lib/number_text.h"
+#include "app/lib/quoted_text.h"
 
 #ifndef TRACKSIDE_VERSION
 #define TRACKSIDE_VERSION "0.0"
@@ -14,7 +15,7 @@ namespace ts {
 namespace {
 
 std::string withQuotes(std::string_view text) {
-    return "\"" + std::string(text) + "\"";
+    return quotedText(text);
 }
 
 // One option: its name, whether it takes a value, the commands that accept it,

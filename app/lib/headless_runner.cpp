@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "app/lib/game_kinds.h"
+#include "app/lib/quoted_text.h"
 #include "app/lib/scenario_player.h"
 #include "platform/backend/headless_backend.h"
 #include "platform/content/content_catalog.h"
@@ -68,7 +69,8 @@ RunResult runHeadless(const RunOptions& options) {
     registerBuildList(engine, catalog, options.contentDir);
     std::string first = options.scene.empty() ? catalog.scenes().front().name : options.scene;
     if (!catalog.find(first))
-        return failure(2, "--scene: no scene named \"" + first + "\" in " + catalog.fileName());
+        return failure(
+            2, "--scene: no scene named " + quotedText(first) + " in " + catalog.fileName());
 
     engine.trace().setSink(makeTraceSink(options.trace));
     if (!options.startNote.empty()) engine.log(options.startNote);

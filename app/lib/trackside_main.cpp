@@ -4,7 +4,9 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <string>
 
 #include "app/lib/command_line.h"
 #include "app/lib/content_location.h"
@@ -38,7 +40,30 @@ int checkContent(const RunArguments& args, const ProgramEnvironment& env) {
     return 0;
 }
 
+// Why `dir` cannot be the store's directory (it or a folder above it is something else than a
+// directory), or "" when it is one or can be made.
+std::string storeDirectoryProblem(const std::filesystem::path& dir) {
+    for (std::filesystem::path p = dir; !p.empty(); p = p.parent_path()) {
+        std::error_code error;
+        std::filesystem::file_status status = std::filesystem::status(p, error);
+        if (std::filesystem::exists(status)) {
+            if (std::filesystem::is_directory(status)) return "";
+            return p == dir ? p.string() + " is not a directory"
+                            : dir.string() + " lies under " + p.string() + ", not a directory";
+        }
+        if (p == p.parent_path()) break;
+    }
+    return "";
+}
+
 int run(const RunArguments& args, const ProgramEnvironment& env) {
+    // A store that cannot be written would lose the player's progress without a word.
+    if (!args.storeDir.empty()) {
+        if (std::string problem = storeDirectoryProblem(args.storeDir); !problem.empty()) {
+            *env.err << "trackside: --store: " << problem << '\n';
+            return 2;
+        }
+    }
     ContentLocation where = contentLocation(args, env);
     RunOptions options;
     options.contentDir = where.dir;

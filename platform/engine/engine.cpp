@@ -176,14 +176,24 @@ void Engine::runFrame(double realSeconds) {
     clock_.scaledTime += clock_.frameTime;
 
     // Scenes may be replaced by a step; walk a snapshot of the pointers and
-    // skip scenes that ended meanwhile.
+    // skip scenes that ended meanwhile. The snapshot lives on the stack for the
+    // usual one or two scenes: a frame allocates nothing of its own.
     auto each = [this](auto&& fn) {
-        std::vector<Scene*> snapshot;
-        snapshot.reserve(scenes_.size());
-        for (auto& s : scenes_) snapshot.push_back(s.get());
-        for (Scene* s : snapshot)
+        constexpr std::size_t kOnStack = 8;
+        Scene* onStack[kOnStack];
+        std::vector<Scene*> onHeap;
+        const std::size_t n = scenes_.size();
+        Scene** snapshot = onStack;
+        if (n > kOnStack) {
+            onHeap.resize(n);
+            snapshot = onHeap.data();
+        }
+        for (std::size_t i = 0; i < n; ++i) snapshot[i] = scenes_[i].get();
+        for (std::size_t i = 0; i < n; ++i) {
+            Scene* s = snapshot[i];
             if (std::any_of(scenes_.begin(), scenes_.end(), [s](auto& p) { return p.get() == s; }))
                 fn(*s);
+        }
     };
 
     accumulator_ += clock_.frameTime;

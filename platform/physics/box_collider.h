@@ -2,6 +2,8 @@
 // A box collider. On an object without a rigid body (in itself or an ancestor)
 // it is a trigger volume; on a rigid body it is that body's collider. Disabling
 // the component disarms a volume: it reports no entries until enabled again.
+#include <cstdint>
+
 #include "platform/math/vec3.h"
 #include "platform/scene/component.h"
 #include "platform/scene/kind_registry.h"
@@ -38,6 +40,8 @@ private:
     friend class PhysicsWorld;
     bool inGrid_ = false;
     bool isBody_ = false;
+    Aabb gridBounds_;                   // a volume's world box when it was placed in the grid
+    std::uint64_t lastGatheredBy_ = 0;  // the gathering pass that last saw this volume
 };
 
 }  // namespace ts

@@ -17,13 +17,16 @@ std::int64_t PhysicsWorld::cellKey(int x, int y, int z) {
 static int cellOf(float v) { return static_cast<int>(std::floor(v / PhysicsWorld::kCellSize)); }
 
 void PhysicsWorld::insert(BoxCollider& volume) {
+    // Volumes are static: the box is kept and tested as it was placed.
     Aabb b = volume.worldBounds();
+    volume.gridBounds_ = b;
     for (int x = cellOf(b.min.x); x <= cellOf(b.max.x); ++x)
         for (int y = cellOf(b.min.y); y <= cellOf(b.max.y); ++y)
             for (int z = cellOf(b.min.z); z <= cellOf(b.max.z); ++z)
                 grid_[cellKey(x, y, z)].push_back(&volume);
     volume.inGrid_ = true;
     ++volumeCount_;
+    ++gridVersion_;
 }
 
 void PhysicsWorld::add(BoxCollider& collider) {
@@ -31,7 +34,7 @@ void PhysicsWorld::add(BoxCollider& collider) {
     if (collider.isBody_) {
         for (const BodyState& b : bodies_)
             if (b.collider == &collider) return;
-        bodies_.push_back({&collider, {}});
+        bodies_.push_back(BodyState{&collider});
     } else if (!collider.inGrid_) {
         insert(collider);
     }
@@ -48,25 +51,40 @@ void PhysicsWorld::remove(BoxCollider& collider) {
         b.inside.erase(std::remove(b.inside.begin(), b.inside.end(), &collider), b.inside.end());
 }
 
+void PhysicsWorld::gather(BodyState& body, const CellRange& cells) {
+    body.nearby.clear();
+    body.cells = cells;
+    body.gatheredAt = gridVersion_;
+    // A volume in several of the body's cells is gathered once.
+    const std::uint64_t pass = ++pass_;
+    for (int x = cells.x0; x <= cells.x1; ++x)
+        for (int y = cells.y0; y <= cells.y1; ++y)
+            for (int z = cells.z0; z <= cells.z1; ++z) {
+                auto it = grid_.find(cellKey(x, y, z));
+                if (it == grid_.end()) continue;
+                for (BoxCollider* v : it->second) {
+                    if (v->lastGatheredBy_ == pass) continue;
+                    v->lastGatheredBy_ = pass;
+                    body.nearby.push_back(v);
+                }
+            }
+}
+
 void PhysicsWorld::detect(Scene& scene) {
     entries_.clear();
     lastTests_ = 0;
     for (BodyState& body : bodies_) {
         Aabb bb = body.collider->worldBounds();
+        CellRange cells{cellOf(bb.min.x), cellOf(bb.min.y), cellOf(bb.min.z),
+                        cellOf(bb.max.x), cellOf(bb.max.y), cellOf(bb.max.z)};
+        if (body.gatheredAt != gridVersion_ || !(body.cells == cells)) gather(body, cells);
         candidates_.clear();
-        for (int x = cellOf(bb.min.x); x <= cellOf(bb.max.x); ++x)
-            for (int y = cellOf(bb.min.y); y <= cellOf(bb.max.y); ++y)
-                for (int z = cellOf(bb.min.z); z <= cellOf(bb.max.z); ++z) {
-                    auto it = grid_.find(cellKey(x, y, z));
-                    if (it == grid_.end()) continue;
-                    for (BoxCollider* v : it->second) {
-                        if (!v->enabledInHierarchy()) continue;
-                        ++lastTests_;
-                        if (v->worldBounds().overlaps(bb)) candidates_.push_back(v);
-                    }
-                }
+        for (BoxCollider* v : body.nearby) {
+            if (!v->enabledInHierarchy()) continue;
+            ++lastTests_;
+            if (v->gridBounds_.overlaps(bb)) candidates_.push_back(v);
+        }
         std::sort(candidates_.begin(), candidates_.end());
-        candidates_.erase(std::unique(candidates_.begin(), candidates_.end()), candidates_.end());
         for (BoxCollider* v : candidates_)
             if (std::find(body.inside.begin(), body.inside.end(), v) == body.inside.end())
                 entries_.emplace_back(body.collider, v);

@@ -28,12 +28,22 @@ public:
     std::size_t lastTests() const { return lastTests_; }
 
 private:
+    struct CellRange {
+        int x0 = 0, y0 = 0, z0 = 0, x1 = -1, y1 = -1, z1 = -1;
+        bool operator==(const CellRange&) const = default;
+    };
     struct BodyState {
         BoxCollider* collider;
         std::vector<BoxCollider*> inside;
+        // The volumes in the cells the body touched at its last test, each once;
+        // gathered again when it touches other cells or a volume was placed.
+        CellRange cells;
+        std::uint64_t gatheredAt = 0;  // the grid version they were gathered at
+        std::vector<BoxCollider*> nearby;
     };
     static std::int64_t cellKey(int x, int y, int z);
     void insert(BoxCollider& volume);
+    void gather(BodyState& body, const CellRange& cells);
 
     std::unordered_map<std::int64_t, std::vector<BoxCollider*>> grid_;
     std::vector<BodyState> bodies_;
@@ -41,7 +51,8 @@ private:
     std::vector<std::pair<BoxCollider*, BoxCollider*>> entries_;
     std::size_t volumeCount_ = 0;
     std::size_t lastTests_ = 0;
-    std::uint32_t stamp_ = 0;
+    std::uint64_t pass_ = 0;         // numbers each gathering pass over a body's cells
+    std::uint64_t gridVersion_ = 1;  // changes with every volume placed in the grid
 };
 
 }  // namespace ts

@@ -21,7 +21,7 @@ cmake --build "$build" --target "${targets[@]}" -j "$(nproc)"
 seeds() {
     case "$1" in
         fuzz_content) find content tests/platform/fixtures/content -name '*.json' -type f ;;
-        fuzz_script) find content tests -name '*.script' -type f ;;
+        fuzz_script) find content tests fuzz/corpus/script -name '*.script' -type f ;;
         fuzz_store) find fuzz/corpus/store -type f ;;
         *) echo "unknown fuzz target $1" >&2; return 1 ;;
     esac

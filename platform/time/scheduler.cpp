@@ -117,7 +117,9 @@ void SequenceScheduler::callLater(double delay, std::function<void()> call) {
 void SequenceScheduler::runDueCalls() {
     std::vector<Call> carried;
     while (!calls_.empty() && calls_.top().due <= clock_.scaledTime + kTimeEpsilon) {
-        Call c = calls_.top();
+        // Moved out, not copied: the heap orders by due and order only, which
+        // the move leaves in place until pop() discards the entry.
+        Call c = std::move(const_cast<Call&>(calls_.top()));
         calls_.pop();
         if (c.frame >= clock_.frame) {
             carried.push_back(std::move(c));

@@ -3,6 +3,8 @@
 #include "game/frontend/frontend_kinds.h"
 #include "game/level/level_kinds.h"
 #include "game/route/route_kinds.h"
+#include "packages/render/camera.h"
+#include "packages/render/model.h"
 #include "packages/rail/rail_kinds.h"
 #include "platform/animation/animation_controller.h"
 #include "platform/audio/sound_source.h"
@@ -24,6 +26,9 @@ void registerGameKinds(KindRegistry& kinds) {
     kinds.add<ScreenRect>();
     kinds.add<SoundSource>();
     kinds.add<AnimationController>();
+    // What the window draws: points of view and procedural models.
+    kinds.add<Camera>();
+    kinds.add<Model>();
     // Rail-vehicle kinds.
     registerRailKinds(kinds);
     // Game kinds.

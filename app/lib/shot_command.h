@@ -1,0 +1,28 @@
+#pragma once
+// `trackside shot`: plays the game headless at a fixed frame rate (with a
+// scenario script, if given) up to a game time, then renders that frame
+// offscreen (SDL's offscreen video driver, no window, no X server) and
+// writes it as a PNG.
+#include <filesystem>
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include "app/lib/game_session.h"
+
+namespace ts {
+
+struct ShotOptions {
+    SessionOptions session;
+    double at = 0;
+    double fps = 60;
+    int width = 1280, height = 720;
+    std::filesystem::path outFile;
+    std::ostream* log = nullptr;  // engine and renderer log lines
+};
+
+// Returns the exit status (0, 1 for a failure, 2 for a bad script or scene);
+// `error` holds the reason when it is not 0.
+int takeShot(const ShotOptions& options, std::string& error);
+
+}  // namespace ts

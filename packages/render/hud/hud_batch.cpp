@@ -1,0 +1,301 @@
+#include "packages/render/hud/hud_batch.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#include "packages/render/gl/shader.h"
+#include "packages/render/hud/font.h"
+
+namespace ts {
+
+namespace {
+
+constexpr float kBox = 0, kText = 1, kPlain = 2, kOutline = 3, kArc = 4;
+
+constexpr const char* kVertex = R"(
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColour;
+layout(location = 3) in vec4 aShape;
+layout(location = 4) in float aMode;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColour;
+out vec4 vShape;
+out float vMode;
+void main() {
+    vUv = aUv;
+    vColour = aColour;
+    vShape = aShape;
+    vMode = aMode;
+    gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+// Box modes: vUv is the offset from the box centre in pixels, vShape holds
+// the half size, the corner radius and the softness (or outline width, or
+// for arcs the start and sweep in radians).
+constexpr const char* kFragment = R"(
+in vec2 vUv;
+in vec4 vColour;
+in vec4 vShape;
+in float vMode;
+uniform sampler2D uAtlas;
+out vec4 fragColour;
+float boxDistance(vec2 p, vec2 halfSize, float radius) {
+    vec2 q = abs(p) - halfSize + radius;
+    return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - radius;
+}
+void main() {
+    int mode = int(vMode + 0.5);
+    float alpha = 1.0;
+    vec3 colour = vColour.rgb;
+    if (mode == 0) {
+        float d = boxDistance(vUv, vShape.xy, vShape.z);
+        float soft = max(vShape.w, 0.6);
+        alpha = 1.0 - smoothstep(-soft, soft, d);
+    } else if (mode == 1) {
+        float d = texture(uAtlas, vUv).r;
+        float w = max(fwidth(d) * 0.7, 0.01);
+        float fill = smoothstep(0.5 - w, 0.5 + w, d);
+        if (vShape.x > 0.0) {
+            float edge = smoothstep(0.5 - vShape.x - w, 0.5 - vShape.x + w, d);
+            colour = mix(vec3(0.02, 0.03, 0.05), colour, fill);
+            alpha = max(fill, edge * 0.75);
+        } else {
+            alpha = fill;
+        }
+    } else if (mode == 3) {
+        float d = boxDistance(vUv, vShape.xy, vShape.z);
+        alpha = 1.0 - smoothstep(vShape.w * 0.5 - 0.6, vShape.w * 0.5 + 0.6, abs(d + vShape.w * 0.5));
+    } else if (mode == 4) {
+        // Ring of outer radius vShape.x and width vShape.y, from angle vShape.z through vShape.w.
+        float r = length(vUv);
+        float ring = 1.0 - smoothstep(vShape.y * 0.5 - 0.6, vShape.y * 0.5 + 0.6,
+                                      abs(r - vShape.x + vShape.y * 0.5));
+        float a = atan(vUv.x, vUv.y);
+        a = mod(a - vShape.z + 12.566371, 6.283185);
+        float inside = clamp((vShape.w - a) * r, 0.0, 1.0) * clamp(a * r + 1.0, 0.0, 1.0);
+        alpha = ring * inside;
+    }
+    fragColour = vec4(colour, vColour.a * alpha);
+}
+)";
+
+}  // namespace
+
+HudBatch::~HudBatch() {
+    if (!gl_) return;
+    gl_->DeleteProgram(program_);
+    gl_->DeleteBuffers(1, &vbo_);
+    gl_->DeleteVertexArrays(1, &vao_);
+    gl_->DeleteTextures(1, &atlas_);
+}
+
+bool HudBatch::init(const Gl& gl, const Font* font, std::string& error) {
+    gl_ = &gl;
+    font_ = font;
+    program_ = buildProgram(gl, kVertex, kFragment, error);
+    if (!program_) return false;
+    screenLoc_ = gl.GetUniformLocation(program_, "uScreen");
+    atlasLoc_ = gl.GetUniformLocation(program_, "uAtlas");
+    gl.GenVertexArrays(1, &vao_);
+    gl.GenBuffers(1, &vbo_);
+    gl.BindVertexArray(vao_);
+    gl.BindBuffer(GL_ARRAY_BUFFER, vbo_);
+    const auto stride = static_cast<GLsizei>(sizeof(V));
+    gl.EnableVertexAttribArray(0);
+    gl.VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(V, x)));
+    gl.EnableVertexAttribArray(1);
+    gl.VertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(V, u)));
+    gl.EnableVertexAttribArray(2);
+    gl.VertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(V, colour)));
+    gl.EnableVertexAttribArray(3);
+    gl.VertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(V, p0)));
+    gl.EnableVertexAttribArray(4);
+    gl.VertexAttribPointer(4, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(V, mode)));
+    gl.BindVertexArray(0);
+
+    gl.GenTextures(1, &atlas_);
+    gl.BindTexture(GL_TEXTURE_2D, atlas_);
+    gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    if (font && !font->atlas().empty()) {
+        gl.TexImage2D(GL_TEXTURE_2D, 0, GL_R8, font->atlasWidth(), font->atlasHeight(), 0, GL_RED,
+                      GL_UNSIGNED_BYTE, font->atlas().data());
+    } else {
+        const std::uint8_t empty = 0;
+        gl.TexImage2D(GL_TEXTURE_2D, 0, GL_R8, 1, 1, 0, GL_RED, GL_UNSIGNED_BYTE, &empty);
+    }
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return true;
+}
+
+void HudBatch::begin(int width, int height) {
+    width_ = width;
+    height_ = height;
+    vertices_.clear();
+}
+
+void HudBatch::flush() {
+    if (vertices_.empty()) return;
+    const Gl& gl = *gl_;
+    gl.UseProgram(program_);
+    gl.Uniform2f(screenLoc_, static_cast<float>(width_), static_cast<float>(height_));
+    gl.ActiveTexture(GL_TEXTURE0);
+    gl.BindTexture(GL_TEXTURE_2D, atlas_);
+    gl.Uniform1i(atlasLoc_, 0);
+    gl.Disable(GL_DEPTH_TEST);
+    gl.Disable(GL_CULL_FACE);
+    gl.Enable(GL_BLEND);
+    gl.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    gl.BindVertexArray(vao_);
+    gl.BindBuffer(GL_ARRAY_BUFFER, vbo_);
+    gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(V)), vertices_.data(),
+                  GL_STREAM_DRAW);
+    gl.DrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
+    gl.BindVertexArray(0);
+    gl.Disable(GL_BLEND);
+    vertices_.clear();
+}
+
+void HudBatch::quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1,
+                    Colour c, float p0, float p1, float p2, float p3, float mode) {
+    V a{x0, y0, u0, v0, c, p0, p1, p2, p3, mode};
+    V b{x1, y0, u1, v0, c, p0, p1, p2, p3, mode};
+    V d{x1, y1, u1, v1, c, p0, p1, p2, p3, mode};
+    V e{x0, y1, u0, v1, c, p0, p1, p2, p3, mode};
+    vertices_.insert(vertices_.end(), {a, b, d, a, d, e});
+}
+
+void HudBatch::roundedBox(const ScreenBox& box, float radius, Colour colour, float soft) {
+    float hw = (box.x1 - box.x0) / 2, hh = (box.y1 - box.y0) / 2;
+    if (hw <= 0 || hh <= 0 || colour.a == 0) return;
+    radius = std::clamp(radius, 0.0f, std::min(hw, hh));
+    float pad = soft + 1;
+    quad(box.x0 - pad, box.y0 - pad, box.x1 + pad, box.y1 + pad, -hw - pad, -hh - pad, hw + pad, hh + pad,
+         colour, hw, hh, radius, soft, kBox);
+}
+
+void HudBatch::roundedOutline(const ScreenBox& box, float radius, float width, Colour colour) {
+    float hw = (box.x1 - box.x0) / 2, hh = (box.y1 - box.y0) / 2;
+    if (hw <= 0 || hh <= 0) return;
+    radius = std::clamp(radius, 0.0f, std::min(hw, hh));
+    quad(box.x0 - 1, box.y0 - 1, box.x1 + 1, box.y1 + 1, -hw - 1, -hh - 1, hw + 1, hh + 1, colour, hw, hh,
+         radius, width, kOutline);
+}
+
+void HudBatch::circle(float cx, float cy, float r, Colour colour, float soft) {
+    roundedBox({cx - r, cy - r, cx + r, cy + r}, r, colour, soft);
+}
+
+void HudBatch::ring(float cx, float cy, float r, float width, Colour colour) {
+    roundedOutline({cx - r, cy - r, cx + r, cy + r}, r, width, colour);
+}
+
+void HudBatch::arc(float cx, float cy, float r, float width, float start, float sweep, Colour colour) {
+    constexpr float rad = 3.14159265f / 180;
+    quad(cx - r - 1, cy - r - 1, cx + r + 1, cy + r + 1, -r - 1, -r - 1, r + 1, r + 1, colour, r, width,
+         start * rad, sweep * rad, kArc);
+}
+
+void HudBatch::triangle(float x0, float y0, float x1, float y1, float x2, float y2, Colour c) {
+    V a{x0, y0, 0, 0, c, 0, 0, 0, 0, kPlain};
+    V b{x1, y1, 0, 0, c, 0, 0, 0, 0, kPlain};
+    V d{x2, y2, 0, 0, c, 0, 0, 0, 0, kPlain};
+    vertices_.insert(vertices_.end(), {a, b, d});
+}
+
+void HudBatch::line(float x0, float y0, float x1, float y1, float width, Colour c) {
+    // A rotated rounded box: two triangles carrying the box's own frame.
+    float dx = x1 - x0, dy = y1 - y0, len = std::sqrt(dx * dx + dy * dy);
+    if (len <= 0) return circle(x0, y0, width / 2, c);
+    float ux = dx / len, uy = dy / len, hw = len / 2 + width / 2, hh = width / 2;
+    float cx = (x0 + x1) / 2, cy = (y0 + y1) / 2, pw = hw + 1, ph = hh + 1;
+    auto corner = [&](float lx, float ly) {
+        return V{cx + ux * lx - uy * ly, cy + uy * lx + ux * ly, lx, ly, c, hw, hh, hh, 0, kBox};
+    };
+    V a = corner(-pw, -ph), b = corner(pw, -ph), d = corner(pw, ph), e = corner(-pw, ph);
+    vertices_.insert(vertices_.end(), {a, b, d, a, d, e});
+}
+
+float HudBatch::text(std::string_view s, float x, float baseline, float size, Colour colour, bool outline) {
+    if (!font_ || font_->atlas().empty()) return 0;
+    float k = size / font_->baseSize();
+    float pen = x;
+    // The outline band, in distance-field units, about 12% of the size.
+    float band = outline ? 0.16f : 0;
+    for (std::size_t i = 0; i < s.size();) {
+        const Glyph& g = font_->glyph(nextCodepoint(s, i));
+        if (g.u1 > g.u0)
+            quad(pen + g.x0 * k, baseline + g.y0 * k, pen + g.x1 * k, baseline + g.y1 * k, g.u0, g.v1, g.u1,
+                 g.v0, colour, band, 0, 0, 0, kText);
+        pen += g.advance * k;
+    }
+    return pen - x;
+}
+
+namespace {
+
+// Splits into lines no wider than `width` at `size`, breaking at spaces.
+std::vector<std::string> wrap(const Font& font, std::string_view text, float size, float width) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find('\n', start);
+        std::string_view para = text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+        std::string line;
+        std::size_t pos = 0;
+        while (pos <= para.size()) {
+            std::size_t space = para.find(' ', pos);
+            std::string_view word = para.substr(pos, space == std::string_view::npos ? std::string_view::npos : space - pos);
+            std::string candidate = line.empty() ? std::string(word) : line + " " + std::string(word);
+            if (!line.empty() && font.measure(candidate, size) > width) {
+                lines.push_back(line);
+                line = std::string(word);
+            } else {
+                line = candidate;
+            }
+            if (space == std::string_view::npos) break;
+            pos = space + 1;
+        }
+        lines.push_back(line);
+        if (end == std::string_view::npos) break;
+        start = end + 1;
+    }
+    while (!lines.empty() && lines.back().empty()) lines.pop_back();
+    return lines;
+}
+
+}  // namespace
+
+void HudBatch::textInBox(std::string_view s, const ScreenBox& box, float size, Colour colour, TextAlign align,
+                         bool outline) {
+    if (!font_ || s.empty()) return;
+    float w = box.x1 - box.x0, h = box.y1 - box.y0;
+    if (w <= 2 || h <= 2) return;
+    std::vector<std::string> lines;
+    float lineHeight = 0;
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        lines = wrap(*font_, s, size, w);
+        lineHeight = font_->lineHeight() * size / font_->baseSize();
+        float widest = 0;
+        for (const auto& l : lines) widest = std::max(widest, font_->measure(l, size));
+        if ((lineHeight * static_cast<float>(lines.size()) <= h && widest <= w) || size < 8) break;
+        size *= 0.85f;
+    }
+    float k = size / font_->baseSize();
+    float total = lineHeight * static_cast<float>(lines.size());
+    float top = (box.y0 + box.y1) / 2 + total / 2;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        float baseline = top - lineHeight * static_cast<float>(i) - font_->ascent() * k;
+        float lw = font_->measure(lines[i], size);
+        float x = align == TextAlign::Centre ? (box.x0 + box.x1) / 2 - lw / 2 : box.x0;
+        text(lines[i], x, baseline, size, colour, outline);
+    }
+}
+
+}  // namespace ts

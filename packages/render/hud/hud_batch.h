@@ -1,0 +1,69 @@
+#pragma once
+// The HUD's 2D drawing: rounded boxes, rings, arcs, triangles and SDF text
+// collected into one vertex stream per frame and drawn in order in a single
+// pass, antialiased in the fragment shader. Pixels, y up, origin bottom-left.
+#include <string_view>
+#include <vector>
+
+#include "packages/render/gl/gl_api.h"
+#include "packages/render/mesh/colour.h"
+#include "platform/ui/screen_rect.h"
+
+namespace ts {
+
+class Font;
+
+enum class TextAlign { Left, Centre };
+
+class HudBatch {
+public:
+    bool init(const Gl& gl, const Font* font, std::string& error);
+    ~HudBatch();
+
+    void begin(int width, int height);
+    // Sends everything to the bound framebuffer.
+    void flush();
+
+    // A box with rounded corners (radius in pixels); `soft` blurs the edge
+    // (shadows and glows).
+    void roundedBox(const ScreenBox& box, float radius, Colour colour, float soft = 0);
+    // Only the outline of a rounded box, `width` pixels wide.
+    void roundedOutline(const ScreenBox& box, float radius, float width, Colour colour);
+    void circle(float cx, float cy, float radius, Colour colour, float soft = 0);
+    void ring(float cx, float cy, float radius, float width, Colour colour);
+    // A ring filled clockwise from the top through `fraction` of `sweep`
+    // degrees, starting at `startDegrees` (0: up, clockwise).
+    void arc(float cx, float cy, float radius, float width, float startDegrees, float sweepDegrees,
+             Colour colour);
+    void triangle(float x0, float y0, float x1, float y1, float x2, float y2, Colour colour);
+    // A thick line with round ends.
+    void line(float x0, float y0, float x1, float y1, float width, Colour colour);
+
+    // One line of text with its baseline at y; returns the advance.
+    float text(std::string_view text, float x, float baseline, float size, Colour colour,
+               bool outline = false);
+    // Text laid out inside a box: wrapped at the box width (explicit "\n"
+    // breaks kept), shrunk to fit its height, centred vertically.
+    void textInBox(std::string_view text, const ScreenBox& box, float size, Colour colour,
+                   TextAlign align, bool outline);
+    const Font* font() const { return font_; }
+    int vertexCount() const { return static_cast<int>(vertices_.size()); }
+
+private:
+    struct V {
+        float x, y, u, v;
+        Colour colour;
+        float p0, p1, p2, p3;  // shape parameters
+        float mode;
+    };
+    void quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1,
+              Colour c, float p0, float p1, float p2, float p3, float mode);
+    const Gl* gl_ = nullptr;
+    const Font* font_ = nullptr;
+    GLuint program_ = 0, vao_ = 0, vbo_ = 0, atlas_ = 0;
+    GLint screenLoc_ = -1, atlasLoc_ = -1;
+    int width_ = 0, height_ = 0;
+    std::vector<V> vertices_;
+};
+
+}  // namespace ts

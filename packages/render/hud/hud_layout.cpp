@@ -1,0 +1,92 @@
+#include "packages/render/hud/hud_layout.h"
+
+#include <algorithm>
+
+#include "platform/engine/engine.h"
+#include "platform/scene/scene.h"
+#include "platform/ui/widgets.h"
+
+namespace ts {
+
+namespace {
+
+constexpr float kReferenceWidth = 1280, kReferenceHeight = 720;
+constexpr const char* kDefaultColour = "#ffffffff";
+
+bool isHudElement(const SceneObject& o) {
+    return o.find<Image>() || o.find<Button>() || o.find<Slider>() || o.find<Toggle>() ||
+           o.find<TextLabel>() || drawsOwnPanel(o);
+}
+
+void visit(const SceneObject& o, const ScreenBox& parent, float scale, HudLayout& out, int& depth) {
+    if (!o.activeInHierarchy() || o.destroyed()) return;
+    const ScreenRect* rect = o.find<ScreenRect>();
+    ScreenBox box = rect ? rect->boxIn(parent, scale) : parent;
+    if (isHudElement(o)) out.items.push_back({&o, box, depth++});
+    std::vector<const SceneObject*> children(o.children().begin(), o.children().end());
+    std::stable_sort(children.begin(), children.end(), [](const SceneObject* a, const SceneObject* b) {
+        const ScreenRect* ra = a->find<ScreenRect>();
+        const ScreenRect* rb = b->find<ScreenRect>();
+        return (ra ? ra->order : 0) < (rb ? rb->order : 0);
+    });
+    for (const SceneObject* c : children) visit(*c, box, scale, out, depth);
+}
+
+}  // namespace
+
+bool drawsOwnPanel(const SceneObject& object) {
+    const ScreenRect* r = object.find<ScreenRect>();
+    return r && r->colour != kDefaultColour && !r->colour.empty();
+}
+
+float hudScale(int width, int height) {
+    return std::max(0.05f, std::min(static_cast<float>(width) / kReferenceWidth,
+                                    static_cast<float>(height) / kReferenceHeight));
+}
+
+HudLayout layoutHud(const Engine& engine, int width, int height) {
+    HudLayout out;
+    out.width = width;
+    out.height = height;
+    out.scale = hudScale(width, height);
+    ScreenBox screen{0, 0, static_cast<float>(width), static_cast<float>(height)};
+    int depth = 0;
+    for (const auto& scene : engine.scenes()) {
+        std::vector<const SceneObject*> roots(scene->roots().begin(), scene->roots().end());
+        std::stable_sort(roots.begin(), roots.end(), [](const SceneObject* a, const SceneObject* b) {
+            const ScreenRect* ra = a->find<ScreenRect>();
+            const ScreenRect* rb = b->find<ScreenRect>();
+            return (ra ? ra->order : 0) < (rb ? rb->order : 0);
+        });
+        for (const SceneObject* root : roots) visit(*root, screen, out.scale, out, depth);
+    }
+    return out;
+}
+
+HudHit hitTest(const HudLayout& layout, float x, float y) {
+    HudHit hit;
+    for (auto it = layout.items.rbegin(); it != layout.items.rend(); ++it) {
+        if (!it->box.contains(x, y)) continue;
+        const SceneObject* o = it->object;
+        bool control = o->find<Button>() || o->find<Slider>() || o->find<Toggle>();
+        if (!control && o->find<TextLabel>() && !o->find<Image>() && !drawsOwnPanel(*o)) continue;
+        // The element itself or the nearest control above it takes the pointer.
+        for (const SceneObject* c = o; c; c = c->parent()) {
+            if (auto* b = c->find<Button>()) hit.button = b;
+            else if (auto* s = c->find<Slider>()) hit.slider = s;
+            else if (auto* t = c->find<Toggle>()) hit.toggle = t;
+            if (hit.button || hit.slider || hit.toggle) {
+                ScreenBox box = it->box;
+                for (const HudItem& item : layout.items)
+                    if (item.object == c) box = item.box;
+                hit.box = box;
+                return hit;
+            }
+        }
+        hit.blocked = true;
+        return hit;
+    }
+    return hit;
+}
+
+}  // namespace ts

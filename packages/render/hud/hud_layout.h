@@ -1,0 +1,57 @@
+#pragma once
+// Where the screen-space interface stands this frame: every visible element
+// (an object active in the hierarchy with an Image, Button, Slider, Toggle,
+// TextLabel, or a ScreenRect given a colour), in drawing order — hierarchy
+// order, siblings by ScreenRect::order — with its box in pixels. Drawing and
+// pointer hit-testing both use it, so what is seen is what is pressed.
+//
+// Boxes come from the ScreenRects (anchors and offsets at the reference
+// resolution of 1280 x 720, scaled by hudScale), y up from the bottom-left.
+#include <vector>
+
+#include "platform/ui/screen_rect.h"
+
+namespace ts {
+
+class Engine;
+class SceneObject;
+class Button;
+class Slider;
+class Toggle;
+
+// Pixels per reference pixel for a screen of that size: the smaller of the
+// width and height ratios, so the layout fits from 4:3 to wide phones.
+float hudScale(int width, int height);
+
+struct HudItem {
+    const SceneObject* object = nullptr;
+    ScreenBox box;
+    int depth = 0;  // position in the hierarchy, for stable ordering
+};
+
+struct HudLayout {
+    int width = 0, height = 0;
+    float scale = 1;
+    std::vector<HudItem> items;  // back to front
+};
+
+HudLayout layoutHud(const Engine& engine, int width, int height);
+
+// What a pointer at (x, y) (pixels, y up) reaches: the front-most element
+// under it; a control (or the nearest control among that element's
+// ancestors) when there is one, else nothing. Elements that are not controls
+// block what lies beneath (panels, overlays, locks); text labels do not.
+struct HudHit {
+    Button* button = nullptr;
+    Slider* slider = nullptr;
+    Toggle* toggle = nullptr;
+    ScreenBox box;  // the control's box
+    bool blocked = false;
+};
+HudHit hitTest(const HudLayout& layout, float x, float y);
+
+// True when the object draws a panel from its ScreenRect alone (a colour
+// other than the default white).
+bool drawsOwnPanel(const SceneObject& object);
+
+}  // namespace ts

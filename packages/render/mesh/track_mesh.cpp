@@ -1,0 +1,160 @@
+#include "packages/render/mesh/track_mesh.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "packages/rail/track/track_network.h"
+
+namespace ts {
+
+namespace {
+
+constexpr float kRailOffset = 0.7525f;  // half the gauge plus half a rail head
+constexpr float kRailHeight = 0.16f;
+constexpr float kRailHead = 0.075f;
+constexpr Colour kBallastTop = rgb(0x8d877c);
+constexpr Colour kBallastSide = rgb(0x7b7468);
+constexpr Colour kSleeper = rgb(0x9c958b);
+constexpr Colour kRailHeadColour = rgb(0xc9ced4);
+constexpr Colour kRailSide = rgb(0x6d5c50);
+
+struct Frame {
+    Vec3 p, right, up, forward;
+};
+
+Frame frameAt(const TrackPiece& piece, double s) {
+    Frame f;
+    f.p = piece.positionAt(s);
+    f.forward = piece.tangentAt(s);
+    f.right = cross(Vec3{0, 1, 0}, f.forward).normalized();
+    if (f.right.lengthSquared() == 0) f.right = {1, 0, 0};
+    f.up = cross(f.forward, f.right).normalized();
+    float bank = piece.bankingAt(s) * 3.14159265f / 180;
+    if (bank != 0) {
+        Vec3 r = f.right * std::cos(bank) + f.up * std::sin(bank);
+        Vec3 u = f.up * std::cos(bank) - f.right * std::sin(bank);
+        f.right = r;
+        f.up = u;
+    }
+    return f;
+}
+
+Vec3 at(const Frame& f, float x, float y) { return f.p + f.right * x + f.up * y; }
+
+// One strip of the cross-section from (x0, y0) to (x1, y1) between two frames.
+void strip(MeshBuilder& b, const Frame& f0, const Frame& f1, float x0, float y0, float x1, float y1,
+           Colour c) {
+    // Profiles run left to right over the top, so the outside is to the left of travel.
+    Vec3 out0 = f0.right * (y0 - y1) + f0.up * (x1 - x0);
+    b.quadFacing(at(f0, x0, y0), at(f0, x1, y1), at(f1, x1, y1), at(f1, x0, y0), out0, c);
+}
+
+void ribbon(MeshBuilder& b, const Frame& f0, const Frame& f1) {
+    // Ballast: two slopes and the top.
+    strip(b, f0, f1, -2.7f, -0.78f, -1.75f, -0.24f, kBallastSide);
+    strip(b, f0, f1, -1.75f, -0.24f, 1.75f, -0.24f, kBallastTop);
+    strip(b, f0, f1, 1.75f, -0.24f, 2.7f, -0.78f, kBallastSide);
+    // Rails: head and both sides.
+    Material plain = b.material();
+    for (float c : {-kRailOffset, kRailOffset}) {
+        float l = c - kRailHead / 2, r = c + kRailHead / 2;
+        strip(b, f0, f1, l, -kRailHeight, l, 0, kRailSide);
+        strip(b, f0, f1, r, 0, r, -kRailHeight, kRailSide);
+        b.setMaterial({0, 230, 0, 0});
+        strip(b, f0, f1, l, 0, r, 0, kRailHeadColour);
+        b.setMaterial(plain);
+        // The foot, wider, at the sleepers' top.
+        strip(b, f0, f1, c - 0.07f, -kRailHeight + 0.02f, c + 0.07f, -kRailHeight + 0.02f, kRailSide);
+    }
+}
+
+void sleeper(MeshBuilder& b, const Frame& f) {
+    Mat4 m;
+    Vec3 cols[4] = {f.right, f.up, f.forward, f.p};
+    for (int c = 0; c < 4; ++c) {
+        m.at(0, c) = cols[c].x;
+        m.at(1, c) = cols[c].y;
+        m.at(2, c) = cols[c].z;
+    }
+    Mat4 saved = b.placement();
+    b.setPlacement(m);
+    b.box({0, -0.23f, 0}, {1.3f, 0.07f, 0.13f}, kSleeper);
+    b.setPlacement(saved);
+}
+
+}  // namespace
+
+std::vector<MeshData> buildTrackMeshes(const TrackNetwork& network, float chunkLength) {
+    std::vector<MeshData> chunks;
+    for (PieceIndex i = 0; i < network.pieceCount(); ++i) {
+        const TrackPiece* piece = network.piece(i);
+        if (!piece || piece->length() <= 0) continue;
+        double length = piece->length();
+        int pieces = std::max(1, static_cast<int>(std::ceil(length / chunkLength)));
+        double chunkLen = length / pieces;
+        for (int c = 0; c < pieces; ++c) {
+            chunks.emplace_back();
+            MeshBuilder b(chunks.back());
+            double s0 = c * chunkLen, s1 = (c + 1) * chunkLen;
+            int steps = std::max(1, static_cast<int>(std::ceil((s1 - s0) / 2.0)));
+            Frame prev = frameAt(*piece, s0);
+            for (int k = 1; k <= steps; ++k) {
+                Frame next = frameAt(*piece, s0 + (s1 - s0) * k / steps);
+                ribbon(b, prev, next);
+                prev = next;
+            }
+            const double spacing = 0.65;
+            for (double s = std::ceil(s0 / spacing) * spacing; s < s1; s += spacing)
+                sleeper(b, frameAt(*piece, s));
+        }
+    }
+    return chunks;
+}
+
+void TrackProximity::add(const TrackNetwork& network) {
+    for (PieceIndex i = 0; i < network.pieceCount(); ++i) {
+        const TrackPiece* piece = network.piece(i);
+        if (!piece) continue;
+        for (double s = 0; s <= piece->length(); s += 3.0) {
+            Vec3 p = piece->positionAt(s);
+            int cx = static_cast<int>(std::floor(p.x / kCell)), cz = static_cast<int>(std::floor(p.z / kCell));
+            pending_.emplace_back(key(cx, cz), p);
+        }
+    }
+    finish();
+}
+
+void TrackProximity::finish() {
+    for (auto& [k, p] : pending_) {
+        auto it = std::lower_bound(cells_.begin(), cells_.end(), k,
+                                   [](const auto& cell, long long v) { return cell.first < v; });
+        if (it == cells_.end() || it->first != k) it = cells_.insert(it, {k, {}});
+        it->second.push_back(p);
+    }
+    pending_.clear();
+}
+
+float TrackProximity::distance(Vec3 p, float reach, float* height) const {
+    float best = reach * reach;
+    int cx0 = static_cast<int>(std::floor((p.x - reach) / kCell));
+    int cx1 = static_cast<int>(std::floor((p.x + reach) / kCell));
+    int cz0 = static_cast<int>(std::floor((p.z - reach) / kCell));
+    int cz1 = static_cast<int>(std::floor((p.z + reach) / kCell));
+    for (int cx = cx0; cx <= cx1; ++cx)
+        for (int cz = cz0; cz <= cz1; ++cz) {
+            long long k = key(cx, cz);
+            auto it = std::lower_bound(cells_.begin(), cells_.end(), k,
+                                       [](const auto& cell, long long v) { return cell.first < v; });
+            if (it == cells_.end() || it->first != k) continue;
+            for (const Vec3& q : it->second) {
+                float dx = q.x - p.x, dz = q.z - p.z, d = dx * dx + dz * dz;
+                if (d < best) {
+                    best = d;
+                    if (height) *height = q.y;
+                }
+            }
+        }
+    return std::sqrt(best);
+}
+
+}  // namespace ts

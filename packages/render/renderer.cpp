@@ -1,0 +1,91 @@
+#include "packages/render/renderer.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include "packages/render/hud/font.h"
+#include "packages/render/hud/hud_batch.h"
+#include "packages/render/world/world_renderer.h"
+
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#define STB_IMAGE_WRITE_STATIC
+#include <stb/stb_image_write.h>
+
+namespace ts {
+
+Renderer::Renderer() = default;
+Renderer::~Renderer() = default;
+
+std::unique_ptr<Renderer> Renderer::create(GlLookup lookup, GlFlavour flavour,
+                                           const std::vector<std::filesystem::path>& fontFiles,
+                                           std::string& error) {
+    std::unique_ptr<Renderer> r(new Renderer());
+    if (!loadGl(r->gl_, lookup, flavour, error)) return nullptr;
+    r->font_ = std::make_unique<Font>();
+    std::string fontError;
+    bool haveFont = r->font_->load(fontFiles, fontError);
+    r->world_ = std::make_unique<WorldRenderer>();
+    if (!r->world_->init(r->gl_, error)) return nullptr;
+    r->hud_ = std::make_unique<HudBatch>();
+    if (!r->hud_->init(r->gl_, haveFont ? r->font_.get() : nullptr, error)) return nullptr;
+    error = haveFont ? "" : fontError;
+    return r;
+}
+
+void Renderer::render(const Engine& engine, int width, int height, const HudState& hud) {
+    const Gl& gl = gl_;
+    gl.Viewport(0, 0, width, height);
+    gl.ClearColor(0, 0, 0, 1);
+    gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    world_->draw(engine, width, height);
+    HudLayout layout = layoutHud(engine, width, height);
+    hud_->begin(width, height);
+    drawHud(engine, layout, hud, *hud_);
+    drawAdPlaceholders(width, height, *hud_);
+    stats_.hudVertices = hud_->vertexCount();
+    hud_->flush();
+    stats_.drawCalls = world_->stats().drawCalls + 1;
+}
+
+std::vector<std::uint8_t> Renderer::readPixels(int width, int height) const {
+    std::vector<std::uint8_t> rows(static_cast<std::size_t>(width * height * 4));
+    gl_.PixelStorei(GL_PACK_ALIGNMENT, 1);
+    gl_.ReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+    // GL's rows run bottom-up.
+    std::vector<std::uint8_t> out(rows.size());
+    const std::size_t stride = static_cast<std::size_t>(width) * 4;
+    for (int y = 0; y < height; ++y)
+        std::memcpy(&out[static_cast<std::size_t>(y) * stride],
+                    &rows[static_cast<std::size_t>(height - 1 - y) * stride], stride);
+    return out;
+}
+
+std::string Renderer::describe() const {
+    auto str = [&](GLenum e) {
+        const auto* s = reinterpret_cast<const char*>(gl_.GetString(e));
+        return std::string(s ? s : "?");
+    };
+    return str(GL_VERSION) + " on " + str(GL_RENDERER);
+}
+
+std::vector<std::filesystem::path> defaultFontFiles(const std::filesystem::path& contentDir) {
+    std::vector<std::filesystem::path> files;
+    if (!contentDir.empty()) files.push_back(contentDir / "fonts" / "DejaVuSans-Bold.ttf");
+#ifdef TRACKSIDE_FONT_DIR
+    files.push_back(std::filesystem::path(TRACKSIDE_FONT_DIR) / "DejaVuSans-Bold.ttf");
+#endif
+    files.emplace_back("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf");
+    files.emplace_back("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+    return files;
+}
+
+bool writePng(const std::filesystem::path& file, int width, int height,
+              const std::vector<std::uint8_t>& rgba, std::string& error) {
+    if (!stbi_write_png(file.c_str(), width, height, 4, rgba.data(), width * 4)) {
+        error = file.string() + ": cannot write the PNG: " + std::strerror(errno);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace ts

@@ -1,0 +1,61 @@
+#pragma once
+// The renderer: one per GL context. Each frame draws the world from the
+// chosen camera, then the HUD and the advertising placeholders over it.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "packages/render/gl/gl_api.h"
+#include "packages/render/hud/hud_renderer.h"
+
+namespace ts {
+
+class Engine;
+class WorldRenderer;
+class HudBatch;
+class Font;
+
+struct RenderStats {
+    int drawCalls = 0;
+    long long hudVertices = 0;
+};
+
+class Renderer {
+public:
+    ~Renderer();
+    // Loads the GL entry points, compiles the shaders and bakes the font (the
+    // first of `fontFiles` that loads). Null with `error` set on failure; a
+    // missing font is not a failure (text is then not drawn, `error` says why).
+    static std::unique_ptr<Renderer> create(GlLookup lookup, GlFlavour flavour,
+                                            const std::vector<std::filesystem::path>& fontFiles,
+                                            std::string& error);
+
+    // Draws a frame of `width` x `height` pixels into the bound framebuffer.
+    void render(const Engine& engine, int width, int height, const HudState& hud = {});
+    // The pixels of the bound framebuffer, RGBA, top row first.
+    std::vector<std::uint8_t> readPixels(int width, int height) const;
+    const RenderStats& stats() const { return stats_; }
+    const Gl& gl() const { return gl_; }
+    // The GL version and renderer strings.
+    std::string describe() const;
+
+private:
+    Renderer();
+    Gl gl_;
+    std::unique_ptr<Font> font_;
+    std::unique_ptr<WorldRenderer> world_;
+    std::unique_ptr<HudBatch> hud_;
+    RenderStats stats_;
+};
+
+// The font files the game looks for, in order: the game's own copy in the
+// content folder, then the system's DejaVu Sans.
+std::vector<std::filesystem::path> defaultFontFiles(const std::filesystem::path& contentDir);
+
+// Writes RGBA pixels (top row first) as a PNG; false with `error` on failure.
+bool writePng(const std::filesystem::path& file, int width, int height,
+              const std::vector<std::uint8_t>& rgba, std::string& error);
+
+}  // namespace ts

@@ -1,0 +1,396 @@
+#include "packages/render/world/world_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "packages/rail/locomotive_controller.h"
+#include "packages/rail/rail_network.h"
+#include "packages/rail/train.h"
+#include "packages/render/camera.h"
+#include "packages/render/gl/shader.h"
+#include "packages/render/mesh/shapes.h"
+#include "packages/render/mesh/track_mesh.h"
+#include "packages/render/model.h"
+#include "packages/render/world/effects.h"
+#include "packages/render/world/frustum.h"
+#include "packages/render/world/terrain.h"
+#include "packages/render/world/world_shaders.h"
+#include "platform/engine/engine.h"
+#include "platform/scene/scene.h"
+
+namespace ts {
+
+namespace {
+
+struct Rgb {
+    float r, g, b;
+};
+
+Rgb srgb(Colour c, float k = 1) { return {c.r / 255.0f * k, c.g / 255.0f * k, c.b / 255.0f * k}; }
+Rgb linear(Colour c, float k = 1) {
+    Rgb s = srgb(c);
+    return {s.r * s.r * k, s.g * s.g * k, s.b * s.b * k};
+}
+
+// A view for scenes without an enabled camera: the horizon, slightly upwards.
+constexpr float kDefaultFov = 60;
+
+struct Uniforms {
+    GLint viewProj, model, normalMatrix, lamps, time, eye, sunDirection, sunColour, skyAmbient,
+        groundAmbient, fogColour, sunGlow, fogDensity, tint;
+};
+
+}  // namespace
+
+struct WorldRenderer::Programs {
+    GLuint world = 0, sky = 0;
+    Uniforms u{};
+    GLint skyInverse = -1, skyEye = -1, skyZenith = -1, skyHorizon = -1, skyGround = -1,
+          skySun = -1, skySunColour = -1, skySunGlow = -1, skyCloud = -1, skyCover = -1,
+          skyTime = -1;
+};
+
+struct WorldRenderer::ModelEntry {
+    std::string shape;
+    bool hasColour = false;
+    Colour colour;
+    Vec3 size;
+    int count = 0, seed = 0;
+    std::vector<GpuMesh> meshes;
+    bool worldSpace = false;  // terrain: built in world coordinates
+    bool matches(const Model& m) const {
+        return shape == m.shape && hasColour == m.hasColour && colour == m.colour && size == m.size &&
+               count == m.count && seed == m.seed;
+    }
+};
+
+Mat4 worldMatrixOf(const SceneObject& o) {
+    Mat4 local = Mat4::placement(o.localPosition(), o.localRotation(), o.localScale());
+    return o.parent() ? worldMatrixOf(*o.parent()) * local : local;
+}
+
+WorldRenderer::WorldRenderer() = default;
+
+WorldRenderer::~WorldRenderer() {
+    if (!gl_) return;
+    if (programs_) {
+        gl_->DeleteProgram(programs_->world);
+        gl_->DeleteProgram(programs_->sky);
+    }
+    gl_->DeleteBuffers(1, &skyVbo_);
+    gl_->DeleteVertexArrays(1, &skyVao_);
+}
+
+bool WorldRenderer::init(const Gl& gl, std::string& error) {
+    gl_ = &gl;
+    programs_ = std::make_unique<Programs>();
+    programs_->world = buildProgram(gl, shaders::kWorldVertex, shaders::kWorldFragment, error);
+    if (!programs_->world) return false;
+    programs_->sky = buildProgram(gl, shaders::kSkyVertex, shaders::kSkyFragment, error);
+    if (!programs_->sky) return false;
+    GLuint w = programs_->world;
+    auto loc = [&](GLuint p, const char* n) { return gl.GetUniformLocation(p, n); };
+    programs_->u = {loc(w, "uViewProj"),     loc(w, "uModel"),         loc(w, "uNormalMatrix"),
+                    loc(w, "uLamps"),        loc(w, "uTime"),          loc(w, "uEye"),
+                    loc(w, "uSunDirection"), loc(w, "uSunColour"),     loc(w, "uSkyAmbient"),
+                    loc(w, "uGroundAmbient"), loc(w, "uFogColour"),    loc(w, "uSunGlow"),
+                    loc(w, "uFogDensity"),   loc(w, "uTint")};
+    GLuint s = programs_->sky;
+    programs_->skyInverse = loc(s, "uInverseViewProj");
+    programs_->skyEye = loc(s, "uEye");
+    programs_->skyZenith = loc(s, "uZenith");
+    programs_->skyHorizon = loc(s, "uHorizon");
+    programs_->skyGround = loc(s, "uGround");
+    programs_->skySun = loc(s, "uSunDirection");
+    programs_->skySunColour = loc(s, "uSunColour");
+    programs_->skySunGlow = loc(s, "uSunGlow");
+    programs_->skyCloud = loc(s, "uCloud");
+    programs_->skyCover = loc(s, "uCloudCover");
+    programs_->skyTime = loc(s, "uTime");
+
+    const float triangle[9] = {-1, -1, 0, 3, -1, 0, -1, 3, 0};
+    gl.GenVertexArrays(1, &skyVao_);
+    gl.GenBuffers(1, &skyVbo_);
+    gl.BindVertexArray(skyVao_);
+    gl.BindBuffer(GL_ARRAY_BUFFER, skyVbo_);
+    gl.BufferData(GL_ARRAY_BUFFER, sizeof triangle, triangle, GL_STATIC_DRAW);
+    gl.EnableVertexAttribArray(0);
+    gl.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 12, nullptr);
+    gl.BindVertexArray(0);
+
+    MeshData loco, coach;
+    MeshBuilder lb(loco), cb(coach);
+    ShapeParams p;
+    shapes::locomotive(p, lb);
+    shapes::coach(p, cb);
+    locomotive_ = std::make_unique<GpuMesh>(gl, loco);
+    coach_ = std::make_unique<GpuMesh>(gl, coach);
+    return true;
+}
+
+void WorldRenderer::syncScenes(const Engine& engine) {
+    std::vector<std::pair<const Scene*, double>> key;
+    for (const auto& s : engine.scenes()) key.emplace_back(s.get(), s->startTime());
+    if (key == sceneKey_) return;
+    sceneKey_ = std::move(key);
+    staticMeshes_.clear();
+    staticBuilt_ = false;
+    models_.clear();
+}
+
+namespace {
+
+template <class F>
+void forEachLiveObject(const Engine& engine, F&& f) {
+    for (const auto& scene : engine.scenes())
+        for (const auto& o : scene->allObjects())
+            if (o->activeInHierarchy() && !o->destroyed()) f(*o);
+}
+
+TrackProximity proximityOf(const Engine& engine) {
+    TrackProximity p;
+    for (const auto& scene : engine.scenes())
+        for (const auto& o : scene->allObjects())
+            if (const auto* rail = o->find<RailNetwork>()) p.add(rail->network());
+    return p;
+}
+
+}  // namespace
+
+void WorldRenderer::ensureStatic(const Engine& engine) {
+    if (staticBuilt_) return;
+    staticBuilt_ = true;
+    for (const auto& scene : engine.scenes())
+        for (const auto& o : scene->allObjects())
+            if (const auto* rail = o->find<RailNetwork>())
+                for (const MeshData& chunk : buildTrackMeshes(rail->network()))
+                    if (!chunk.empty()) staticMeshes_.emplace_back(*gl_, chunk);
+}
+
+const GpuMesh* WorldRenderer::modelMesh(const Model& model, const Mat4& world) {
+    auto& slot = models_[&model];
+    if (!slot || !slot->matches(model)) {
+        slot = std::make_unique<ModelEntry>();
+        slot->shape = model.shape;
+        slot->hasColour = model.hasColour;
+        slot->colour = model.colour;
+        slot->size = model.size;
+        slot->count = model.count;
+        slot->seed = model.seed;
+        if (model.shape == "terrain") {
+            TerrainSpec spec;
+            spec.centre = world.transformPoint({0, 0, 0});
+            if (model.size.x > 0) spec.size.x = model.size.x;
+            if (model.size.y > 0) spec.size.y = model.size.y;
+            if (model.size.z > 0) spec.size.z = model.size.z;
+            if (model.hasColour) spec.base = model.colour;
+            spec.sandy = model.hasColour && model.colour.r > model.colour.g + 10;
+            spec.seed = model.seed;
+            TrackProximity near = proximityOf(model.engine());
+            for (const MeshData& chunk : buildTerrain(spec, near))
+                if (!chunk.empty()) slot->meshes.emplace_back(*gl_, chunk);
+            slot->worldSpace = true;
+        } else if (!isEffectShape(model.shape)) {
+            MeshData data;
+            MeshBuilder b(data);
+            ShapeParams p;
+            p.shape = model.shape;
+            p.hasColour = model.hasColour;
+            p.colour = model.colour;
+            p.size = model.size;
+            p.count = model.count;
+            p.seed = model.seed;
+            std::shared_ptr<TrackProximity> near;
+            if (model.shape == "forest" || model.shape == "village") {
+                near = std::make_shared<TrackProximity>(proximityOf(model.engine()));
+                p.blocked = [near, world](Vec3 local) {
+                    return near->distance(world.transformPoint(local), 12) < 12;
+                };
+            }
+            buildShape(p, b);
+            if (!data.empty()) slot->meshes.emplace_back(*gl_, data);
+        }
+    }
+    return slot->meshes.empty() ? nullptr : &slot->meshes.front();
+}
+
+void WorldRenderer::drawMesh(const GpuMesh& mesh, const Mat4& model, float maxScale) {
+    const auto* frustum = static_cast<const Frustum*>(frustum_);
+    if (!frustum->sphereVisible(model.transformPoint(mesh.centre()), mesh.radius() * maxScale)) {
+        ++stats_.meshesSkipped;
+        return;
+    }
+    const Uniforms& u = programs_->u;
+    gl_->UniformMatrix4fv(u.model, 1, GL_FALSE, model.m);
+    // Normal matrix: inverse transpose of the upper 3x3.
+    Mat4 inv = model.inverse();
+    float n[9];
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c) n[c * 3 + r] = inv.at(c, r);
+    gl_->UniformMatrix3fv(u.normalMatrix, 1, GL_FALSE, n);
+    mesh.draw(*gl_);
+    ++stats_.drawCalls;
+}
+
+void WorldRenderer::drawSky(const SkyLight& sky, const Mat4& viewProj, Vec3 eye, float time) {
+    const Gl& gl = *gl_;
+    const Programs& p = *programs_;
+    gl.UseProgram(p.sky);
+    Mat4 inv = viewProj.inverse();
+    gl.UniformMatrix4fv(p.skyInverse, 1, GL_FALSE, inv.m);
+    gl.Uniform3f(p.skyEye, eye.x, eye.y, eye.z);
+    auto set = [&](GLint l, Rgb c) { gl.Uniform3f(l, c.r, c.g, c.b); };
+    set(p.skyZenith, srgb(sky.zenith));
+    set(p.skyHorizon, srgb(sky.horizon));
+    set(p.skyGround, srgb(sky.ground));
+    set(p.skySunColour, srgb(sky.sun));
+    set(p.skySunGlow, srgb(sky.sunGlow));
+    set(p.skyCloud, srgb(sky.cloud));
+    gl.Uniform3f(p.skySun, sky.sunDirection.x, sky.sunDirection.y, sky.sunDirection.z);
+    gl.Uniform1f(p.skyCover, sky.cloudCover);
+    gl.Uniform1f(p.skyTime, time);
+    gl.Disable(GL_DEPTH_TEST);
+    gl.DepthMask(GL_FALSE);
+    gl.BindVertexArray(skyVao_);
+    gl.DrawArrays(GL_TRIANGLES, 0, 3);
+    gl.DepthMask(GL_TRUE);
+    ++stats_.drawCalls;
+}
+
+void WorldRenderer::draw(const Engine& engine, int width, int height) {
+    stats_ = {};
+    syncScenes(engine);
+    const Scene* scene = engine.activeScene();
+    SkyLight sky = skyFor(scene ? scene->skyMaterial() : std::string_view{});
+    const Camera* camera = chooseCamera(engine);
+    auto time = static_cast<float>(engine.time());
+    float aspect = height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1;
+    if (!camera) {
+        // Sky only, looking at the horizon a little upwards.
+        Mat4 proj = Mat4::perspective(kDefaultFov, aspect, 0.3f, 1000);
+        Mat4 view = Mat4::view({0, 2, 0}, Quat::axisAngle({1, 0, 0}, -12));
+        viewProj_ = proj * view;
+        drawSky(sky, viewProj_, {0, 2, 0}, time);
+        return;
+    }
+    drawWorld(engine, camera, sky, width, height, time);
+}
+
+void WorldRenderer::drawWorld(const Engine& engine, const Camera* camera, const SkyLight& sky,
+                              int width, int height, float time) {
+    const Gl& gl = *gl_;
+    ensureStatic(engine);
+    const SceneObject& eyeObject = camera->object();
+    Vec3 eye = eyeObject.worldPosition();
+    Quat look = eyeObject.worldRotation();
+    float aspect = static_cast<float>(width) / static_cast<float>(std::max(1, height));
+    float near = std::max(0.01f, camera->near), far = std::max(near * 2, camera->far);
+    Mat4 proj = Mat4::perspective(std::clamp(camera->fov, 5.0f, 150.0f), aspect, near, far);
+    Mat4 view = Mat4::view(eye, look);
+    viewProj_ = proj * view;
+    Frustum frustum(viewProj_);
+    frustum_ = &frustum;
+
+    drawSky(sky, viewProj_, eye, time);
+
+    const Programs& p = *programs_;
+    const Uniforms& u = p.u;
+    gl.UseProgram(p.world);
+    gl.Enable(GL_DEPTH_TEST);
+    gl.DepthFunc(GL_LEQUAL);
+    // Fronts turn clockwise on screen (see MeshBuilder::triangle).
+    gl.Enable(GL_CULL_FACE);
+    gl.FrontFace(GL_CW);
+    gl.UniformMatrix4fv(u.viewProj, 1, GL_FALSE, viewProj_.m);
+    gl.Uniform1f(u.time, time);
+    gl.Uniform3f(u.eye, eye.x, eye.y, eye.z);
+    gl.Uniform3f(u.sunDirection, sky.sunDirection.x, sky.sunDirection.y, sky.sunDirection.z);
+    auto set = [&](GLint l, Rgb c) { gl.Uniform3f(l, c.r, c.g, c.b); };
+    set(u.sunColour, linear(sky.sun, sky.sunStrength));
+    set(u.skyAmbient, linear(sky.skyAmbient, 0.55f));
+    set(u.groundAmbient, linear(sky.groundAmbient, 0.45f));
+    set(u.fogColour, linear(sky.horizon));
+    set(u.sunGlow, linear(sky.sunGlow));
+    gl.Uniform1f(u.fogDensity, sky.fogDensity);
+    gl.Uniform4f(u.tint, 1, 1, 1, 1);
+    gl.Uniform4f(u.lamps, 0, 0, 0, 0);
+
+    Mat4 identity;
+    for (const GpuMesh& m : staticMeshes_) drawMesh(m, identity, 1);
+
+    // Which objects are cars of a train, and whose lamps they show.
+    std::map<const SceneObject*, const Train*> wagons;
+    forEachLiveObject(engine, [&](const SceneObject& o) {
+        if (const Train* t = o.find<Train>())
+            for (const SceneObject* w : t->wagons) wagons[w] = t;
+    });
+
+    std::vector<EffectSource> effects;
+    forEachLiveObject(engine, [&](const SceneObject& o) {
+        const Model* model = o.find<Model>();
+        if (model && !model->enabledInHierarchy()) model = nullptr;
+        const Train* train = o.find<Train>();
+        const Train* owner = train;
+        if (!owner) {
+            auto it = wagons.find(&o);
+            if (it != wagons.end()) owner = it->second;
+        }
+        if (!model && !owner) return;
+        Mat4 world = worldMatrixOf(o);
+        Vec3 sx = world.transformDirection({1, 0, 0}), sy = world.transformDirection({0, 1, 0}),
+             sz = world.transformDirection({0, 0, 1});
+        float maxScale = std::max({sx.length(), sy.length(), sz.length()});
+        if (model && isEffectShape(model->shape)) {
+            effects.push_back({model->shape == "fire", world.transformPoint({0, 0, 0}),
+                               model->size.x > 0 ? model->size.x * maxScale : 3 * maxScale,
+                               model->seed});
+            return;
+        }
+        float lamps[2] = {0, 0};
+        if (owner) {
+            if (const auto* loco = owner->object().find<LocomotiveController>()) {
+                lamps[0] = loco->lightsOn() ? 1.0f : 0.0f;
+                lamps[1] = loco->cabinLightsOn() ? 0.8f : 0.0f;
+            }
+        }
+        gl.Uniform4f(u.lamps, lamps[0], lamps[1], 0.35f, 0);
+        if (model) {
+            const GpuMesh* mesh = modelMesh(*model, world);
+            if (!mesh) return;
+            const ModelEntry& entry = *models_[model];
+            if (entry.worldSpace) {
+                for (const GpuMesh& chunk : entry.meshes) drawMesh(chunk, identity, 1);
+            } else {
+                drawMesh(*mesh, world, maxScale);
+            }
+        } else {
+            drawMesh(train ? *locomotive_ : *coach_, world, maxScale);
+        }
+    });
+    gl.Uniform4f(u.lamps, 0, 0, 0, 0);
+
+    if (!effects.empty()) {
+        MeshData smoke, fire;
+        buildEffects(effects, eye, time, smoke, fire);
+        gl.Enable(GL_BLEND);
+        gl.DepthMask(GL_FALSE);
+        gl.Disable(GL_CULL_FACE);
+        if (!smoke.empty()) {
+            gl.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            effectsAlpha_.upload(gl, smoke);
+            drawMesh(effectsAlpha_, identity, 1);
+        }
+        if (!fire.empty()) {
+            gl.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+            effectsGlow_.upload(gl, fire);
+            drawMesh(effectsGlow_, identity, 1);
+        }
+        gl.DepthMask(GL_TRUE);
+        gl.Disable(GL_BLEND);
+    }
+    gl.Disable(GL_CULL_FACE);
+    gl.Disable(GL_DEPTH_TEST);
+    frustum_ = nullptr;
+}
+
+}  // namespace ts

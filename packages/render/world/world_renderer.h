@@ -1,0 +1,72 @@
+#pragma once
+// Draws the 3D world of the loaded scenes from the chosen camera: sky, the
+// terrain, the track of every rail network, models, trains (locomotives and
+// coaches with their lamps), and fire and smoke effects, lit by the scene's
+// sky and fogged towards its horizon. Meshes are built on first sight and
+// kept while their scenes stay loaded.
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "packages/render/gl/gpu_mesh.h"
+#include "packages/render/world/mat4.h"
+#include "packages/render/world/sky.h"
+
+namespace ts {
+
+class Engine;
+class Model;
+class Camera;
+class SceneObject;
+class Scene;
+
+struct WorldStats {
+    int drawCalls = 0;
+    int meshesSkipped = 0;  // outside the view
+    long long triangles = 0;
+};
+
+// The placement of an object in the world, its ancestors' scales included.
+Mat4 worldMatrixOf(const SceneObject& object);
+
+class WorldRenderer {
+public:
+    WorldRenderer();
+    ~WorldRenderer();
+    WorldRenderer(const WorldRenderer&) = delete;
+    WorldRenderer& operator=(const WorldRenderer&) = delete;
+
+    bool init(const Gl& gl, std::string& error);
+    // Draws into the bound framebuffer of `width` x `height` pixels.
+    void draw(const Engine& engine, int width, int height);
+    const WorldStats& stats() const { return stats_; }
+    // The view-projection of the last frame drawn (tests probe through it).
+    const Mat4& lastViewProj() const { return viewProj_; }
+
+private:
+    struct Programs;
+    struct ModelEntry;
+    void syncScenes(const Engine& engine);
+    void drawSky(const SkyLight& sky, const Mat4& viewProj, Vec3 eye, float time);
+    void drawWorld(const Engine& engine, const Camera* camera, const SkyLight& sky, int width,
+                   int height, float time);
+    void drawMesh(const GpuMesh& mesh, const Mat4& model, float maxScale);
+    const GpuMesh* modelMesh(const Model& model, const Mat4& world);
+    void ensureStatic(const Engine& engine);
+
+    const Gl* gl_ = nullptr;
+    std::unique_ptr<Programs> programs_;
+    GLuint skyVao_ = 0, skyVbo_ = 0;
+    std::vector<std::pair<const Scene*, double>> sceneKey_;
+    std::vector<GpuMesh> staticMeshes_;  // track and terrain, world coordinates
+    bool staticBuilt_ = false;
+    std::map<const Model*, std::unique_ptr<ModelEntry>> models_;
+    std::unique_ptr<GpuMesh> locomotive_, coach_;
+    GpuMesh effectsAlpha_, effectsGlow_;
+    Mat4 viewProj_;
+    WorldStats stats_;
+    const void* frustum_ = nullptr;
+};
+
+}  // namespace ts

@@ -1,0 +1,56 @@
+#pragma once
+// An SDL window with an OpenGL context: desktop OpenGL 3.3 core first, OpenGL
+// ES 3.0 when that fails (or when TRACKSIDE_GL=es asks for it). Offscreen
+// windows use SDL's offscreen video driver (EGL, no X server) and stay hidden.
+#include <memory>
+#include <string>
+
+struct SDL_Window;
+
+namespace ts {
+
+struct WindowOptions {
+    std::string title = "Trackside";
+    int width = 1280, height = 720;
+    bool offscreen = false;   // no display: SDL's offscreen driver
+    bool fullscreen = false;  // desktop fullscreen
+    bool vsync = true;
+};
+
+class GlWindow {
+public:
+    // Null with `error` set when no window or context can be made.
+    static std::unique_ptr<GlWindow> open(const WindowOptions& options, std::string& error);
+    ~GlWindow();
+    GlWindow(const GlWindow&) = delete;
+    GlWindow& operator=(const GlWindow&) = delete;
+
+    SDL_Window* window() const { return window_; }
+    // True for an OpenGL ES context (GLSL ES shaders), false for desktop core.
+    bool es() const { return es_; }
+    // Size of the drawable in pixels (larger than the window on high-DPI screens).
+    void drawableSize(int& width, int& height) const;
+    // Size of the window in screen coordinates (mouse positions).
+    void windowSize(int& width, int& height) const;
+    void swap();
+    void toggleFullscreen();
+    bool offscreen() const { return offscreen_; }
+    // SDL's video driver in use ("x11", "wayland", "offscreen", ...).
+    std::string driver() const;
+
+    // Looks up a GL entry point of the current context.
+    static void* lookup(const char* name);
+
+private:
+    GlWindow() = default;
+    SDL_Window* window_ = nullptr;
+    void* context_ = nullptr;
+    bool es_ = false;
+    bool offscreen_ = false;
+};
+
+// True when SDL can open a window on a real display here (not only the
+// offscreen or dummy drivers).
+bool displayAvailable();
+
+}  // namespace ts

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "packages/render/hud/icons.h"
 #include "platform/engine/engine.h"
 #include "platform/scene/scene.h"
 #include "platform/ui/widgets.h"
@@ -70,7 +71,9 @@ HudHit hitTest(const HudLayout& layout, float x, float y) {
         const SceneObject* o = it->object;
         bool control = o->find<Button>() || o->find<Slider>() || o->find<Toggle>();
         if (!control && o->find<TextLabel>() && !o->find<Image>() && !drawsOwnPanel(*o)) continue;
-        // The element itself or the nearest control above it takes the pointer.
+        // The element itself or the nearest control above it takes the pointer,
+        // unless a panel or picture lies between them (an overlay such as a
+        // lock); icons and labels pass it on.
         for (const SceneObject* c = o; c; c = c->parent()) {
             if (auto* b = c->find<Button>()) hit.button = b;
             else if (auto* s = c->find<Slider>()) hit.slider = s;
@@ -82,6 +85,8 @@ HudHit hitTest(const HudLayout& layout, float x, float y) {
                 hit.box = box;
                 return hit;
             }
+            const Image* image = c->find<Image>();
+            if (drawsOwnPanel(*c) || (image && !isIconName(image->sprite()))) break;
         }
         hit.blocked = true;
         return hit;

@@ -39,8 +39,9 @@ HudLayout layoutHud(const Engine& engine, int width, int height);
 
 // What a pointer at (x, y) (pixels, y up) reaches: the front-most element
 // under it; a control (or the nearest control among that element's
-// ancestors) when there is one, else nothing. Elements that are not controls
-// block what lies beneath (panels, overlays, locks); text labels do not.
+// ancestors, unless a panel or non-icon image lies between) when there is
+// one, else nothing. Elements that are not controls block what lies beneath
+// (panels, overlays, locks); text labels do not.
 struct HudHit {
     Button* button = nullptr;
     Slider* slider = nullptr;

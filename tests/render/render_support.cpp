@@ -1,0 +1,86 @@
+#include "render_support.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <stdexcept>
+
+#include "app/lib/game_kinds.h"
+#include "platform/backend/sdl/gl_window.h"
+#include "platform/content/content_catalog.h"
+#include "platform/scene/scene.h"
+
+// Mesa and SDL keep some allocations for the life of the process; the leak
+// checker of the sanitizer build is told to look past them.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libGLX_mesa\nleak:libEGL_mesa\nleak:libgallium\nleak:libLLVM\nleak:dri\nleak:libSDL2\n"
+           "leak:libdbus\nleak:libglapi\nleak:libGLdispatch\n";
+}
+
+namespace ts::test {
+
+namespace {
+
+struct Shared {
+    std::unique_ptr<GlWindow> window;
+    std::unique_ptr<Renderer> renderer;
+};
+
+Shared& shared() {
+    static Shared s = [] {
+        Shared out;
+        WindowOptions options;
+        options.offscreen = true;
+        std::string error;
+        out.window = GlWindow::open(options, error);
+        if (!out.window) throw std::runtime_error("offscreen window: " + error);
+        out.renderer = Renderer::create(&GlWindow::lookup, out.window->es() ? GlFlavour::Es : GlFlavour::Desktop,
+                                        defaultFontFiles(TRACKSIDE_SOURCE_DIR "/content"), error);
+        if (!out.renderer) throw std::runtime_error("renderer: " + error);
+        return out;
+    }();
+    return s;
+}
+
+}  // namespace
+
+Renderer& offscreenRenderer() { return *shared().renderer; }
+
+FixtureGame::FixtureGame(const std::string& scene, int frames) {
+    registerGameKinds(engine.kinds());
+    ContentCatalog catalog;
+    std::vector<std::string> errors;
+    std::filesystem::path dir = TRACKSIDE_SOURCE_DIR "/tests/render/fixtures";
+    if (!catalog.load(backend, dir, errors)) throw std::runtime_error(errors.empty() ? "catalog" : errors.front());
+    registerBuildList(engine, catalog, dir);
+    if (!engine.loadSceneNow(scene)) throw std::runtime_error("cannot load " + scene);
+    for (int i = 0; i < frames; ++i) engine.runFrame(1.0 / 60);
+}
+
+SceneObject* FixtureGame::object(const std::string& name) const {
+    SceneObject* o = engine.activeScene() ? engine.activeScene()->findObject(name) : nullptr;
+    if (!o) throw std::runtime_error("no object " + name);
+    return o;
+}
+
+Picture::Rgb Picture::at(int x, int y) const {
+    x = std::clamp(x, 0, width - 1);
+    y = std::clamp(y, 0, height - 1);
+    std::size_t i = (static_cast<std::size_t>(height - 1 - y) * width + x) * 4;
+    return {rgba[i], rgba[i + 1], rgba[i + 2]};
+}
+
+Picture render(const Engine& engine, int width, int height, const HudState& hud) {
+    Renderer& r = offscreenRenderer();
+    r.render(engine, width, height, hud);
+    Picture p;
+    p.width = width;
+    p.height = height;
+    p.rgba = r.readPixels(width, height);
+    return p;
+}
+
+int difference(Picture::Rgb a, Picture::Rgb b) {
+    return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+}
+
+}  // namespace ts::test

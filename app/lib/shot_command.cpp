@@ -1,5 +1,9 @@
 #include "app/lib/shot_command.h"
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+
 #include "packages/render/renderer.h"
 #include "platform/backend/headless_backend.h"
 #include "platform/backend/sdl/gl_window.h"
@@ -20,6 +24,38 @@ public:
 private:
     std::ostream* log_;
 };
+
+double percentile(std::vector<double> v, double p) {
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, static_cast<std::size_t>(p * static_cast<double>(v.size())))];
+}
+
+// Frame time split into the game's frame (simulation) and the drawing, with
+// the GL work finished inside the frame.
+void measure(GameSession& session, Renderer& renderer, int w, int h, const ShotOptions& options) {
+    using Clock = std::chrono::steady_clock;
+    std::vector<double> frame, sim, draw, hud;
+    for (int i = 0; i < options.measureFrames; ++i) {
+        auto t0 = Clock::now();
+        session.advance(1.0 / options.fps);
+        auto t1 = Clock::now();
+        renderer.render(session.engine(), w, h);
+        renderer.gl().Finish();
+        auto t2 = Clock::now();
+        hud.push_back(renderer.stats().hudMilliseconds);
+        sim.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+        draw.push_back(std::chrono::duration<double, std::milli>(t2 - t1).count());
+        frame.push_back(std::chrono::duration<double, std::milli>(t2 - t0).count());
+    }
+    char line[512];
+    std::snprintf(line, sizeof line,
+                  "%d frames at %dx%d on %s\nframe ms: median %.2f, p99 %.2f\nsimulation ms: median %.3f, p99 %.3f\n"
+                  "drawing ms (world + HUD + GL finish): median %.2f, p99 %.2f\nHUD build ms (CPU, part of drawing): median %.3f\n",
+                  options.measureFrames, w, h, renderer.describe().c_str(), percentile(frame, 0.5),
+                  percentile(frame, 0.99), percentile(sim, 0.5), percentile(sim, 0.99), percentile(draw, 0.5),
+                  percentile(draw, 0.99), percentile(hud, 0.5));
+    *options.report << line;
+}
 
 }  // namespace
 
@@ -52,6 +88,7 @@ int takeShot(const ShotOptions& options, std::string& error) {
     renderer->render(engine, w, h);
     std::vector<std::uint8_t> pixels = renderer->readPixels(w, h);
     if (!writePng(options.outFile, w, h, pixels, error)) return 1;
+    if (options.measureFrames > 0 && options.report) measure(*session, *renderer, w, h, options);
     return 0;
 }
 

@@ -19,6 +19,10 @@ struct ShotOptions {
     int width = 1280, height = 720;
     std::filesystem::path outFile;
     std::ostream* log = nullptr;  // engine and renderer log lines
+    // When above 0: after the picture, play and draw this many more frames
+    // and write their timings to `report` (see docs/performance-window.md).
+    int measureFrames = 0;
+    std::ostream* report = nullptr;
 };
 
 // Returns the exit status (0, 1 for a failure, 2 for a bad script or scene);

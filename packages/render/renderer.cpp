@@ -1,6 +1,7 @@
 #include "packages/render/renderer.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 
 #include "packages/render/hud/font.h"
@@ -38,11 +39,14 @@ void Renderer::render(const Engine& engine, int width, int height, const HudStat
     gl.ClearColor(0, 0, 0, 1);
     gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     world_->draw(engine, width, height);
+    auto start = std::chrono::steady_clock::now();
     HudLayout layout = layoutHud(engine, width, height);
     hud_->begin(width, height);
     drawHud(engine, layout, hud, *hud_);
     drawAdPlaceholders(width, height, *hud_);
     stats_.hudVertices = hud_->vertexCount();
+    stats_.hudMilliseconds =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     hud_->flush();
     stats_.drawCalls = world_->stats().drawCalls + 1;
 }

@@ -20,6 +20,7 @@ class Font;
 struct RenderStats {
     int drawCalls = 0;
     long long hudVertices = 0;
+    double hudMilliseconds = 0;  // CPU time laying out and building the HUD
 };
 
 class Renderer {

@@ -25,8 +25,10 @@ struct Shared {
     std::unique_ptr<Renderer> renderer;
 };
 
+// Made once and never torn down: closing the context would unload the GL
+// driver before the leak checker could name the driver's own allocations.
 Shared& shared() {
-    static Shared s = [] {
+    static Shared* s = new Shared([] {
         Shared out;
         WindowOptions options;
         options.offscreen = true;
@@ -37,8 +39,8 @@ Shared& shared() {
                                         defaultFontFiles(TRACKSIDE_SOURCE_DIR "/content"), error);
         if (!out.renderer) throw std::runtime_error("renderer: " + error);
         return out;
-    }();
-    return s;
+    }());
+    return *s;
 }
 
 }  // namespace

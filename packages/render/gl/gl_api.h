@@ -46,6 +46,7 @@ enum class GlFlavour { Desktop, Es };
     X(PFNGLENABLEPROC, Enable)                                                      \
     X(PFNGLENABLEVERTEXATTRIBARRAYPROC, EnableVertexAttribArray)                    \
     X(PFNGLFRAMEBUFFERRENDERBUFFERPROC, FramebufferRenderbuffer)                    \
+    X(PFNGLFINISHPROC, Finish)                                                      \
     X(PFNGLFRONTFACEPROC, FrontFace)                                                \
     X(PFNGLGENBUFFERSPROC, GenBuffers)                                              \
     X(PFNGLGENFRAMEBUFFERSPROC, GenFramebuffers)                                    \

@@ -76,10 +76,14 @@ void sleeper(MeshBuilder& b, const Frame& f) {
         m.at(1, c) = cols[c].y;
         m.at(2, c) = cols[c].z;
     }
-    Mat4 saved = b.placement();
-    b.setPlacement(m);
-    b.box({0, -0.23f, 0}, {1.3f, 0.07f, 0.13f}, kSleeper);
-    b.setPlacement(saved);
+    // Only the faces that show above the ballast: the top and the long sides.
+    const float hw = 1.3f, hd = 0.13f, top = -0.16f, bottom = -0.24f;
+    auto p = [&](float x, float y, float z) { return m.transformPoint({x, y, z}); };
+    b.quadFacing(p(-hw, top, -hd), p(hw, top, -hd), p(hw, top, hd), p(-hw, top, hd), f.up, kSleeper);
+    b.quadFacing(p(-hw, bottom, hd), p(hw, bottom, hd), p(hw, top, hd), p(-hw, top, hd), f.forward,
+                 kSleeper.scaled(0.85f));
+    b.quadFacing(p(-hw, bottom, -hd), p(hw, bottom, -hd), p(hw, top, -hd), p(-hw, top, -hd), -f.forward,
+                 kSleeper.scaled(0.85f));
 }
 
 }  // namespace

@@ -15,7 +15,7 @@ struct TerrainSpec {
     Colour base = rgb(0x6e9e48);
     bool sandy = false;  // desert palette: no rock-grey slopes, ripples of sand
     int seed = 0;
-    float cell = 10;  // metres between vertices
+    float cell = 14;  // metres between vertices
 };
 
 std::vector<MeshData> buildTerrain(const TerrainSpec& spec, const TrackProximity& track);

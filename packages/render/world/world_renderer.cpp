@@ -249,8 +249,12 @@ void WorldRenderer::drawSky(const SkyLight& sky, const Mat4& viewProj, Vec3 eye,
     gl.Uniform3f(p.skySun, sky.sunDirection.x, sky.sunDirection.y, sky.sunDirection.z);
     gl.Uniform1f(p.skyCover, sky.cloudCover);
     gl.Uniform1f(p.skyTime, time);
-    gl.Disable(GL_DEPTH_TEST);
+    // Drawn after the opaque world at the far plane, so that only the pixels
+    // the world left free run the sky's shader.
+    gl.Enable(GL_DEPTH_TEST);
+    gl.DepthFunc(GL_LEQUAL);
     gl.DepthMask(GL_FALSE);
+    gl.Disable(GL_CULL_FACE);
     gl.BindVertexArray(skyVao_);
     gl.DrawArrays(GL_TRIANGLES, 0, 3);
     gl.DepthMask(GL_TRUE);
@@ -290,8 +294,6 @@ void WorldRenderer::drawWorld(const Engine& engine, const Camera* camera, const 
     viewProj_ = proj * view;
     Frustum frustum(viewProj_);
     frustum_ = &frustum;
-
-    drawSky(sky, viewProj_, eye, time);
 
     const Programs& p = *programs_;
     const Uniforms& u = p.u;
@@ -368,6 +370,9 @@ void WorldRenderer::drawWorld(const Engine& engine, const Camera* camera, const 
         }
     });
     gl.Uniform4f(u.lamps, 0, 0, 0, 0);
+
+    drawSky(sky, viewProj_, eye, time);
+    gl.UseProgram(p.world);
 
     if (!effects.empty()) {
         MeshData smoke, fire;

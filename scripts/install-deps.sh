@@ -4,7 +4,9 @@
 set -euo pipefail
 
 # clang and its runtime libraries build and run the libFuzzer targets (scripts/fuzz.sh).
-packages=(g++ cmake ninja-build libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev)
+packages=(g++ cmake ninja-build libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
+          libsdl2-dev libstb-dev libgl-dev libgles-dev libegl-dev libgl1-mesa-dri libegl-mesa0
+          fonts-dejavu-core)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -20,6 +20,7 @@
 #include "game/level/game_manager.h"
 #include "packages/rail/rail_network.h"
 #include "packages/rail/switch_trigger.h"
+#include "packages/render/camera.h"
 #include "platform/backend/headless_backend.h"
 #include "platform/content/content_catalog.h"
 #include "platform/content/scene_loader.h"
@@ -289,6 +290,33 @@ TEST_F(ShippedScenes, RouteVolumesStandOnTheirTrack) {
         }
         EXPECT_GT(volumes, 10) << "level index " << i;
     }
+}
+
+TEST_F(ShippedScenes, EveryViewTheLogicSwitchesToHasACamera) {
+    auto hasCamera = [](const SceneObject* o) {
+        std::function<bool(const SceneObject*)> any = [&](const SceneObject* x) {
+            if (x->find<Camera>()) return true;
+            for (const SceneObject* c : x->children())
+                if (any(c)) return true;
+            return false;
+        };
+        return o && any(o);
+    };
+    auto* gm = object("Gameplay 12", "gamemanager").find<GameManager>();
+    ASSERT_NE(gm, nullptr);
+    std::vector<const SceneObject*> views;
+    for (const auto* list : {&gm->cameara, &gm->Camer, &gm->finshcam, &gm->camdooor, &gm->cutscen})
+        views.insert(views.end(), list->items.begin(), list->items.end());
+    // The cameras and cutscenes of the route events.
+    for (const char* name : {"l4_finishview", "stationcam", "firecam", "l4_flycam", "l5_flycam",
+                             "l1_villagecam", "l5_viewcam", "l5_busytraincam", "l5_finishcam",
+                             "l5_passengercam", "l1_boatscene", "l3_bridgescene", "l4_armyscene",
+                             "l5_intro_first", "l5_intro_last"})
+        views.push_back(&object("Gameplay 12", name));
+    for (const SceneObject* v : views) EXPECT_TRUE(hasCamera(v)) << (v ? v->name() : "null");
+    // The driving view is the one that the hand-over switches on.
+    EXPECT_EQ(gm->tocam.get(), gm->cameara.at(0));
+    EXPECT_EQ(gm->tocam.get()->parent(), gm->mainCame.get());
 }
 
 TEST_F(ShippedScenes, MenuStartsAsTheLevelProgressExpects) {

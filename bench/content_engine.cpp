@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "app/lib/game_kinds.h"
+#include "app/lib/scenario_player.h"
 #include "game/frontend/menu.h"
 #include "packages/ads/ad_service.h"
 #include "packages/rail/locomotive_controller.h"
@@ -58,6 +59,45 @@ void driveTrains(Scene& scene) {
             loco->setEngineOn(true);
             loco->setAcceleration(1);
         }
+}
+
+std::filesystem::path levelScript(int level) {
+    std::filesystem::path file = std::filesystem::path(gameContentDir()) / "scripts" /
+                                 ("level" + std::to_string(level + 1) + ".script");
+    return std::filesystem::exists(file) ? file : std::filesystem::path();
+}
+
+LevelRun::LevelRun(const std::string& contentDir, const std::string& scene, int level,
+                   const std::filesystem::path& script)
+    : engine_(contentDir) {
+    if (!script.empty()) {
+        ScriptParseResult parsed = loadScript(script, &engine_.engine.kinds());
+        if (!parsed.ok()) throw std::runtime_error(parsed.error);
+        player_ = std::make_unique<ScriptPlayer>(engine_.engine, std::move(parsed.script));
+    }
+    scene_ = &engine_.load(scene, level);
+    if (!player_) {
+        engine_.frame();
+        driveTrains(*scene_);
+    }
+}
+
+LevelRun::~LevelRun() = default;
+
+void LevelRun::frame() {
+    engine_.frame();
+    if (player_) player_->runDue(engine_.engine.time());
+}
+
+void LevelRun::runUntil(double seconds) {
+    while (running() && engine_.engine.time() + kTimeEpsilon < seconds) frame();
+}
+
+bool LevelRun::running() const {
+    if (engine_.engine.quitRequested()) return false;
+    for (const auto& s : engine_.engine.scenes())
+        if (s.get() == scene_) return true;
+    return false;
 }
 
 }  // namespace ts::bench

@@ -5,6 +5,7 @@
 // and waiting timers (PlainFrame), timed in the same run.
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -21,15 +22,17 @@ namespace {
 // and the first route events are behind.
 constexpr int kWarmUpFrames = 120;
 
-// Runs the benchmark loop, one timed frame per iteration, and reports the mean,
-// 99th percentile and maximum in microseconds, and the mean against `plain`.
-template <class Frame>
-void timeFrames(benchmark::State& state, Frame&& frame, PlainFrame& plain) {
+// Runs the benchmark loop, one timed frame per iteration after an untimed
+// `prepare`, and reports the mean, 99th percentile and maximum in microseconds,
+// and the mean against `plain`.
+template <class Prepare, class Frame>
+void timeFrames(benchmark::State& state, Prepare&& prepare, Frame&& frame, PlainFrame& plain) {
     const double baseNs =
         nanosecondsPerCall(state.max_iterations, [&] { plain.run(kFrameSeconds); });
     FrameSamples samples;
     samples.reserve(static_cast<std::size_t>(state.max_iterations));
     for (auto _ : state) {
+        prepare();
         Clock::time_point start = Clock::now();
         frame();
         const double ns = nanosecondsSince(start);
@@ -94,7 +97,7 @@ static void BM_GeneratedLevelFrame(benchmark::State& state) {
         *warmUp(e.engine, scene, kWarmUpFrames, [&] { e.engine.runFrame(kFrameSeconds); });
     PlainFrame plain(counts, e.engine.settings().fixedStep);
     timeFrames(
-        state, [&] { e.engine.runFrame(kFrameSeconds); }, plain);
+        state, [] {}, [&] { e.engine.runFrame(kFrameSeconds); }, plain);
     state.counters["vs_1x"] = state.counters["mean_us"] * 1000 / referenceNs;
     state.counters["volumes"] = static_cast<double>(size.volumes);
     state.counters["objects"] = static_cast<double>(size.objects);
@@ -104,23 +107,43 @@ BENCHMARK(BM_GeneratedLevelFrame)->Arg(1)->Arg(10)->Arg(100)->UseManualTime();
 
 namespace {
 
-// The content's level scene at one level index, trains driving.
+// Game time at which the level frames start to count: the intro is over and
+// the train is driving (the level scripts press Drivebutton at 22 to 27 s).
+constexpr double kDrivingFrom = 30;
+
+// The content's level scene at one level index, played by its script from the
+// time the train drives until the script quits (then it starts again, untimed).
 void timeLevel(benchmark::State& state, const std::string& contentDir, const std::string& scene,
                int level) {
-    ContentEngine e(contentDir);
-    Scene* s = &e.load(scene.empty() ? levelBenchScene() : scene, level);
-    e.frame();
-    driveTrains(*s);
+    const std::filesystem::path script =
+        scene.empty() ? std::filesystem::path() : levelScript(level);
+    const double from = script.empty() ? 0 : kDrivingFrom - kWarmUpFrames * kFrameSeconds;
+    auto start = [&] {
+        auto run = std::make_unique<LevelRun>(contentDir, scene.empty() ? levelBenchScene() : scene,
+                                              level, script);
+        run->runUntil(from);
+        return run;
+    };
+    std::unique_ptr<LevelRun> run = start();
     const std::optional<PlainFrame::Counts> counts =
-        warmUp(e.engine, *s, kWarmUpFrames, [&] { e.frame(); });
-    if (!counts) {
-        state.SkipWithError("the level scene ended during the warm-up");
+        warmUp(run->engine(), run->scene(), kWarmUpFrames, [&] { run->frame(); });
+    if (!counts || !run->running()) {
+        state.SkipWithError("the level scene ended before it was driven");
         return;
     }
-    PlainFrame plain(*counts, e.engine.settings().fixedStep);
+    PlainFrame plain(*counts, run->engine().settings().fixedStep);
+    int restarts = 0;
     timeFrames(
-        state, [&] { e.frame(); }, plain);
+        state,
+        [&] {
+            if (run->running()) return;
+            run.reset();  // one advertising service at a time
+            run = start();
+            ++restarts;
+        },
+        [&] { run->frame(); }, plain);
     reportCounts(state, *counts);
+    state.counters["restarts"] = restarts;
 }
 
 void levelFrame(benchmark::State& state, const std::string& contentDir, const std::string& scene,

@@ -5,6 +5,7 @@
 // resident memory, fast-forward) are commands in docs/performance.md.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -21,7 +22,13 @@ namespace ts::bench {
 
 namespace {
 
-constexpr int kRestarts = 100;
+// Restarts per memory reading: 100, or TRACKSIDE_BENCH_RESTARTS (the smoke
+// test runs a few only).
+int restarts() {
+    const char* text = std::getenv("TRACKSIDE_BENCH_RESTARTS");
+    const int n = text ? std::atoi(text) : 0;
+    return n > 0 ? n : 100;
+}
 // Loads before the first reading: the allocator's pools and the process's
 // one-time allocations settle.
 constexpr int kSettlingLoads = 5;
@@ -32,19 +39,21 @@ double milliseconds(double ns) {
     return ns / 1e6;
 }
 
-// Runs `load` kSettlingLoads times, reads the memory, runs it kRestarts times
+// Runs `load` kSettlingLoads times, reads the memory, runs it restarts() times
 // and reads it again; reports both readings and the growth.
 template <class Load>
 void restartScene(benchmark::State& state, Load&& load) {
     for (auto _ : state) {
         for (int i = 0; i < kSettlingLoads; ++i) load();
         const MemoryFigures before = memoryNow();
-        for (int i = 0; i < kRestarts; ++i) load();
+        const int n = restarts();
+        for (int i = 0; i < n; ++i) load();
         const MemoryFigures after = memoryNow();
         state.counters["heap_before_kb"] = before.heapBytes / 1024;
         state.counters["heap_growth_kb"] = (after.heapBytes - before.heapBytes) / 1024;
         state.counters["rss_before_kb"] = before.residentKb;
         state.counters["rss_growth_kb"] = after.residentKb - before.residentKb;
+        state.counters["restarts"] = n;
     }
 }
 
@@ -72,9 +81,11 @@ static void BM_StartupToFirstFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_StartupToFirstFrame)->Unit(benchmark::kMillisecond);
 
-// The headless run fast-forwarding `gameSeconds` of the level (each index of
-// the shipped levels; until they exist the demo rail track) with its first
-// locomotive driving: game time against wall time, in-process.
+// The headless run fast-forwarding a level: each index of the shipped levels
+// played by its script to the end (content/scripts/level<N>.script), or with
+// the first locomotive driving for 600 s where there is no script; until the
+// levels exist, the demo rail track driving. Game time against wall time,
+// in-process.
 void fastForward(benchmark::State& state, RunOptions options) {
     double wallNs = 0, gameSeconds = 0;
     for (auto _ : state) {
@@ -185,6 +196,7 @@ const bool kStartupBenchmarksRegistered = [] {
             options.contentDir = gameContentDir();
             options.scene = kLevelScene;
             options.level = level;
+            if (!levelScript(level).empty()) options.scriptFile = levelScript(level);
             benchmark::RegisterBenchmark(
                 ("BM_FastForward/level:" + std::to_string(level)).c_str(),
                 [options](benchmark::State& state) { fastForward(state, options); })

@@ -33,29 +33,29 @@ float smooth(float e0, float e1, float x) {
 
 }  // namespace
 
-float terrainHeight(const TerrainSpec& spec, float x, float z) {
+float terrainHeight(const TerrainSpec& terrain, float x, float z) {
     float h = 0, amp = 1, freq = 1.0f / 220, total = 0;
     for (int o = 0; o < 4; ++o) {
-        h += amp * valueNoise(x * freq, z * freq, spec.seed + o * 17);
+        h += amp * valueNoise(x * freq, z * freq, terrain.seed + o * 17);
         total += amp;
         amp *= 0.45f;
         freq *= 2.1f;
     }
     h = h / total;  // 0..1
-    return (h - 0.35f) * spec.size.y + spec.centre.y;
+    return (h - 0.35f) * terrain.size.y + terrain.centre.y;
 }
 
-std::vector<MeshData> buildTerrain(const TerrainSpec& spec, const TrackProximity& track) {
-    const int cellsX = std::max(2, static_cast<int>(spec.size.x / spec.cell));
-    const int cellsZ = std::max(2, static_cast<int>(spec.size.z / spec.cell));
-    const float x0 = spec.centre.x - spec.size.x / 2, z0 = spec.centre.z - spec.size.z / 2;
+std::vector<MeshData> buildTerrain(const TerrainSpec& terrain, const TrackProximity& track) {
+    const int cellsX = std::max(2, static_cast<int>(terrain.size.x / terrain.cell));
+    const int cellsZ = std::max(2, static_cast<int>(terrain.size.z / terrain.cell));
+    const float x0 = terrain.centre.x - terrain.size.x / 2, z0 = terrain.centre.z - terrain.size.z / 2;
     // Heights on the grid, levelled towards the track bed near the line.
     std::vector<float> height(static_cast<std::size_t>((cellsX + 1) * (cellsZ + 1)));
     auto idx = [&](int i, int k) { return static_cast<std::size_t>(k * (cellsX + 1) + i); };
     for (int k = 0; k <= cellsZ; ++k)
         for (int i = 0; i <= cellsX; ++i) {
-            float x = x0 + i * spec.cell, z = z0 + k * spec.cell;
-            float h = terrainHeight(spec, x, z);
+            float x = x0 + i * terrain.cell, z = z0 + k * terrain.cell;
+            float h = terrainHeight(terrain, x, z);
             if (!track.empty()) {
                 float bed = 0;
                 float d = track.distance({x, 0, z}, 60, &bed);
@@ -71,8 +71,8 @@ std::vector<MeshData> buildTerrain(const TerrainSpec& spec, const TrackProximity
             MeshBuilder b(chunks.back());
             for (int k = ck; k < std::min(cellsZ, ck + chunk); ++k)
                 for (int i = ci; i < std::min(cellsX, ci + chunk); ++i) {
-                    float xa = x0 + i * spec.cell, xb = xa + spec.cell;
-                    float za = z0 + k * spec.cell, zb = za + spec.cell;
+                    float xa = x0 + i * terrain.cell, xb = xa + terrain.cell;
+                    float za = z0 + k * terrain.cell, zb = za + terrain.cell;
                     Vec3 p00{xa, height[idx(i, k)], za}, p10{xb, height[idx(i + 1, k)], za};
                     Vec3 p01{xa, height[idx(i, k + 1)], zb}, p11{xb, height[idx(i + 1, k + 1)], zb};
                     // Alternate the diagonal so that the facets do not line up.
@@ -86,12 +86,12 @@ std::vector<MeshData> buildTerrain(const TerrainSpec& spec, const TrackProximity
                         Vec3 a = tris[t][0], c1 = tris[t][1], c2 = tris[t][2];
                         Vec3 n = cross(c1 - a, c2 - a).normalized();
                         if (n.y < 0) std::swap(c1, c2), n = -n;
-                        float v = hash2(i * 2 + t, k, spec.seed + 5);
-                        Colour c = spec.base.scaled(0.94f + 0.1f * v);
-                        if (!spec.sandy) {
+                        float v = hash2(i * 2 + t, k, terrain.seed + 5);
+                        Colour c = terrain.base.scaled(0.94f + 0.1f * v);
+                        if (!terrain.sandy) {
                             float steep = smooth(0.82f, 0.62f, n.y);
                             c = c.mixed(rgb(0x8a8577), steep * 0.85f);
-                            float lowland = smooth(spec.centre.y + 2, spec.centre.y - 6, a.y);
+                            float lowland = smooth(terrain.centre.y + 2, terrain.centre.y - 6, a.y);
                             c = c.mixed(rgb(0x7fa84e), lowland * 0.3f);
                         } else {
                             c = c.mixed(rgb(0xc99a66), smooth(0.9f, 0.7f, n.y) * 0.6f);

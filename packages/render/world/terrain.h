@@ -18,9 +18,9 @@ struct TerrainSpec {
     float cell = 14;  // metres between vertices
 };
 
-std::vector<MeshData> buildTerrain(const TerrainSpec& spec, const TrackProximity& track);
+std::vector<MeshData> buildTerrain(const TerrainSpec& terrain, const TrackProximity& track);
 
 // The terrain's height at a world point (before levelling to the track).
-float terrainHeight(const TerrainSpec& spec, float x, float z);
+float terrainHeight(const TerrainSpec& terrain, float x, float z);
 
 }  // namespace ts

@@ -178,16 +178,16 @@ const GpuMesh* WorldRenderer::modelMesh(const Model& model, const Mat4& world) {
         slot->count = model.count;
         slot->seed = model.seed;
         if (model.shape == "terrain") {
-            TerrainSpec spec;
-            spec.centre = world.transformPoint({0, 0, 0});
-            if (model.size.x > 0) spec.size.x = model.size.x;
-            if (model.size.y > 0) spec.size.y = model.size.y;
-            if (model.size.z > 0) spec.size.z = model.size.z;
-            if (model.hasColour) spec.base = model.colour;
-            spec.sandy = model.hasColour && model.colour.r > model.colour.g + 10;
-            spec.seed = model.seed;
+            TerrainSpec terrain;
+            terrain.centre = world.transformPoint({0, 0, 0});
+            if (model.size.x > 0) terrain.size.x = model.size.x;
+            if (model.size.y > 0) terrain.size.y = model.size.y;
+            if (model.size.z > 0) terrain.size.z = model.size.z;
+            if (model.hasColour) terrain.base = model.colour;
+            terrain.sandy = model.hasColour && model.colour.r > model.colour.g + 10;
+            terrain.seed = model.seed;
             TrackProximity near = proximityOf(model.engine());
-            for (const MeshData& chunk : buildTerrain(spec, near))
+            for (const MeshData& chunk : buildTerrain(terrain, near))
                 if (!chunk.empty()) slot->meshes.emplace_back(*gl_, chunk);
             slot->worldSpace = true;
         } else if (!isEffectShape(model.shape)) {

@@ -62,9 +62,9 @@ void main() {
     float dist = length(toEye);
     vec3 v = toEye / max(dist, 0.001);
     vec3 h = normalize(v + uSunDirection);
-    float spec = pow(max(dot(n, h), 0.0), 40.0) * vMaterial.y * sun;
+    float highlight = pow(max(dot(n, h), 0.0), 40.0) * vMaterial.y * sun;
     float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.12;
-    vec3 colour = albedo * (ambient + uSunColour * sun + rim) + uSunColour * spec * 0.6 +
+    vec3 colour = albedo * (ambient + uSunColour * sun + rim) + uSunColour * highlight * 0.6 +
                   albedo * vMaterial.x * 2.2;
     float fog = 1.0 - exp(-dist * uFogDensity);
     float toward = pow(max(dot(-v, uSunDirection), 0.0), 6.0);

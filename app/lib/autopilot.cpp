@@ -21,27 +21,29 @@ constexpr double kReactionMin = 0.3, kReactionMax = 1.2;
 constexpr double kRepeatGuard = 2.0;  // the same prompt is not answered twice sooner
 
 // What the player makes of the train's movement.
-constexpr double kMovedMetres = 0.01;         // per glance: the train moves
-constexpr double kMovingForWarning = 0.5;     // m/s: a stop warning needs a running train
-constexpr double kStandBeforeDrive = 1.0;     // standing before pressing drive
+constexpr double kMovedMetres = 0.01;      // per glance: the train moves
+constexpr double kMovingForWarning = 0.5;  // m/s: a stop warning needs a running train
+constexpr double kStandBeforeDrive = 1.0;  // standing before pressing drive
 constexpr double kStandBeforeTurnAnswer = 0.6;
-constexpr double kStandBeforeRetry = 4.0;     // standing with the drive on: something holds it
+constexpr double kStandBeforeRetry = 4.0;  // standing with the drive on: something holds it
 constexpr double kRetryInterval = 2.5;
 constexpr double kStandBeforeGivingUp = 40.0;  // nothing gets it going: restart the level
 
 // Waits the player keeps.
 constexpr double kBoardingAtLeast = 15.0;  // doors open this long: boarding is over
-constexpr double kStationWait = 45.0;  // after the doors: passengers leave, the finish plays
+constexpr double kStationWait = 45.0;      // after the doors: passengers leave, the finish plays
 constexpr double kSlowHold = 10.0;         // keeps the lower speed limit after the hint
 constexpr double kCrossingHold = 12.0;     // after the crossing warning goes: the train has passed
-constexpr double kLabelAfter = 1.0;  // the level start has written the level label by then
-constexpr double kLevelLabelWait = 40.0;  // when stopping at a level start: waits for its label
+constexpr double kLabelAfter = 1.0;        // the level start has written the level label by then
+constexpr double kLevelLabelWait = 40.0;   // when stopping at a level start: waits for its label
 
 constexpr float kCruiseKmh = 60, kSlowKmh = 45;
 
 constexpr const char* kLevelScene = "Gameplay 12";
 
-std::string levelName(int index) { return "level " + std::to_string(index + 1); }
+std::string levelName(int index) {
+    return "level " + std::to_string(index + 1);
+}
 
 // The level number in a label such as "3" or "Level 3", as a level index.
 std::optional<int> levelIndexIn(const std::string& text) {
@@ -66,7 +68,9 @@ int branchAskedBy(const std::string& text) {
     return left ? -1 : 1;
 }
 
-const char* side(int branch) { return branch < 0 ? "left" : "right"; }
+const char* side(int branch) {
+    return branch < 0 ? "left" : "right";
+}
 
 bool leverIsUp(const Slider& s) {
     return s.value() >= s.minValue() + 0.5f * (s.maxValue() - s.minValue());
@@ -81,9 +85,13 @@ Autopilot::Autopilot(Engine& engine, AutopilotOptions options)
       choices_(options_.seed ^ 0x5eedc401ce5ULL),
       levelIndex_(options_.level.value_or(-1)) {}
 
-void Autopilot::log(const std::string& line) { engine_.log("autopilot: " + line); }
+void Autopilot::log(const std::string& line) {
+    engine_.log("autopilot: " + line);
+}
 
-double Autopilot::now() const { return engine_.realTime(); }
+double Autopilot::now() const {
+    return engine_.realTime();
+}
 
 void Autopilot::afterFrame() {
     if (report_.finished) return;
@@ -220,7 +228,9 @@ bool Autopilot::chooseWrong() {
     return choices_.chance(options_.wrongChoices);
 }
 
-double Autopilot::standingFor() const { return now() - memory_.lastMoveAt; }
+double Autopilot::standingFor() const {
+    return now() - memory_.lastMoveAt;
+}
 
 // --- The menu ---------------------------------------------------------------
 
@@ -346,8 +356,8 @@ std::optional<Autopilot::Intent> Autopilot::answerPanels(const Screen& screen) {
     if (resume) {  // the pause panel
         if (memory_.givingUp && (restart || home)) {
             PanelChoice choice = options_.afterFail == PanelChoice::Home && home ? PanelChoice::Home
-                                 : restart                                      ? PanelChoice::Restart
-                                                                                : PanelChoice::Home;
+                                 : restart ? PanelChoice::Restart
+                                           : PanelChoice::Home;
             return leave("panel:giveup", "the train is stuck", choice, &report_.gaveUp);
         }
         return Intent{"panel:pause", "the pause panel is open", resume};
@@ -369,8 +379,10 @@ void Autopilot::afterLeaving(PanelChoice choice) {
     ++answered_;
     leaving_ = true;
     if (choice == PanelChoice::Next) {
-        if (levelIndex_ >= 4) lastLevelDone_ = true;
-        else ++levelIndex_;
+        if (levelIndex_ >= 4)
+            lastLevelDone_ = true;
+        else
+            ++levelIndex_;
     } else if (choice == PanelChoice::Home) {
         if (levelIndex_ >= 4 && !report_.completed.empty() && report_.completed.back() == 4)
             lastLevelDone_ = true;
@@ -412,20 +424,23 @@ std::optional<Autopilot::Intent> Autopilot::answerEvents(const Screen& screen) {
         bool left = memory_.chosen < 0;
         if (const SeenControl* sw =
                 screen.find(left ? "GameManager.SwitchLeft" : "GameManager.SwitchRight")) {
-            std::string reason = memory_.chosen == memory_.wanted
-                                     ? std::string("the screen asks for the ") + side(memory_.wanted)
-                                     : std::string("goes ") + side(memory_.chosen) +
-                                           " although the screen asks for the " + side(memory_.wanted);
+            std::string reason =
+                memory_.chosen == memory_.wanted
+                    ? std::string("the screen asks for the ") + side(memory_.wanted)
+                    : std::string("goes ") + side(memory_.chosen) +
+                          " although the screen asks for the " + side(memory_.wanted);
             return Intent{std::string("switch:") + side(memory_.chosen), reason, sw, 0,
                           [this, left] {
                               // The two buttons toggle: the same one again clears the choice.
-                              if (left) memory_.selected = memory_.selected == -1 ? 0 : -1;
-                              else memory_.selected = memory_.selected == 1 ? 0 : 1;
+                              if (left)
+                                  memory_.selected = memory_.selected == -1 ? 0 : -1;
+                              else
+                                  memory_.selected = memory_.selected == 1 ? 0 : 1;
                           }};
         }
     }
-    if (memory_.wanted != 0 && !memory_.turnAnswered && containsWord(memory_.instruction, "tap go") &&
-        standingFor() >= kStandBeforeTurnAnswer &&
+    if (memory_.wanted != 0 && !memory_.turnAnswered &&
+        containsWord(memory_.instruction, "tap go") && standingFor() >= kStandBeforeTurnAnswer &&
         memory_.lastMoveAt >= memory_.instructionAt - 2 * kLookInterval)
         if (const SeenControl* go = screen.find("GameManager.leftarrowbtn"))
             return Intent{"turn:go", "the train is held at the turn", go, 0,
@@ -504,14 +519,15 @@ std::optional<Autopilot::Intent> Autopilot::drive(const Screen& screen) {
     // An instruction to release the emergency brake: work the lever down and up.
     const SeenControl* lever = screen.find("DemoUI_v3.BrakesSlider");
     if (lever && (memory_.leverDown || memory_.releaseAsked))
-        return workLever(*lever, memory_.leverDown ? "lets the emergency brake go"
-                                                   : "the screen said to release the emergency brake");
+        return workLever(*lever, memory_.leverDown
+                                     ? "lets the emergency brake go"
+                                     : "the screen said to release the emergency brake");
 
     if (driveButton && standingFor() >= kStandBeforeDrive)
         return Intent{"drive:go", "the train stands", driveButton, 0,
                       [this] { memory_.drove = true; }};
     const SeenControl* power = screen.find("GameManager.actrain");
-    if (power && memory_.powerAsked && standingFor() >= kStandBeforeDrive)
+    if (power && memory_.powerAsked && !driveButton)
         return Intent{"drive:power", "the screen said to tap Power", power, 0,
                       [this] { memory_.powerAsked = false; }};
 
@@ -565,10 +581,10 @@ Autopilot::Intent Autopilot::workLever(const SeenControl& lever, const std::stri
 
 void Autopilot::act(const Intent& intent) {
     const SeenControl& c = *intent.control;
-    std::string where = engine_.activeScene() && engine_.activeScene()->name() == kLevelScene &&
-                                levelIndex_ >= 0
-                            ? "[" + levelName(levelIndex_) + "] "
-                            : "";
+    std::string where =
+        engine_.activeScene() && engine_.activeScene()->name() == kLevelScene && levelIndex_ >= 0
+            ? "[" + levelName(levelIndex_) + "] "
+            : "";
     lastActedKey_ = intent.key;
     lastActedAt_ = now();
     memory_.lastActionAt = now();

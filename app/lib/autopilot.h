@@ -77,17 +77,17 @@ class Autopilot {
         std::string key;     // the prompt ("intro:skip", "drive:limit:45")
         std::string reason;  // why, for the log line
         const SeenControl* control = nullptr;
-        float dragTo = 0;             // sliders: the value to drag to
+        float dragTo = 0;            // sliders: the value to drag to
         std::function<void()> then;  // what the player remembers of having done it
     };
     // What the player remembers of the scene in front of them.
     struct SceneMemory {
         double seenAt = 0;
         bool labelRead = false;
-        std::string hintLine;                 // the hint texts last read
+        std::string hintLine;                      // the hint texts last read
         std::map<std::string, double> appearedAt;  // the texts on screen, since when
-        bool releaseAsked = false;  // a text asked to release the emergency brake
-        bool powerAsked = false;    // a text asked to tap Power
+        bool releaseAsked = false;                 // a text asked to release the emergency brake
+        bool powerAsked = false;                   // a text asked to tap Power
         // The branch instruction on screen and what the player makes of it.
         std::string instruction;
         double instructionAt = 0;
@@ -103,9 +103,9 @@ class Autopilot {
         // Driving.
         bool drove = false;  // pressed drive in this scene
         bool automaticTried = false;
-        double slowUntil = -1;  // keeps the lower speed limit until then
+        double slowUntil = -1;   // keeps the lower speed limit until then
         bool leverDown = false;  // pulled the emergency brake lever; lets it go next
-        int retry = 0;  // next try at getting a standing train going
+        int retry = 0;           // next try at getting a standing train going
         double lastActionAt = -1;
         double patientUntil = 0;  // a station's sequence runs: no retries until then
         bool givingUp = false;

@@ -89,7 +89,9 @@ bool underHintPanel(const SceneObject& o) {
 
 bool containsWord(std::string_view text, std::string_view word) {
     if (word.empty()) return true;
-    auto lower = [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); };
+    auto lower = [](char c) {
+        return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    };
     auto it = std::search(text.begin(), text.end(), word.begin(), word.end(),
                           [&](char a, char b) { return lower(a) == lower(b); });
     return it != text.end();

@@ -63,6 +63,27 @@ const std::vector<OptionInfo>& optionSpecs() {
          }},
         {"--script", true, false,
          [](RunArguments& a, std::string_view v) { return setText(a.scriptFile, v); }},
+        {"--autopilot", false, false,
+         [](RunArguments& a, std::string_view) {
+             a.autopilot = true;
+             return std::string();
+         }},
+        {"--seed", true, false,
+         [](RunArguments& a, std::string_view v) -> std::string {
+             auto n = parseInteger(v);
+             if (!n || *n < 0)
+                 return "--seed: expected a whole number from 0 up, found " + withQuotes(v);
+             a.seed = static_cast<std::uint64_t>(*n);
+             return "";
+         }},
+        {"--wrong-choices", true, false,
+         [](RunArguments& a, std::string_view v) -> std::string {
+             auto p = parseNumber(v);
+             if (!p || *p < 0 || *p > 1)
+                 return "--wrong-choices: expected a share from 0 to 1, found " + withQuotes(v);
+             a.wrongChoices = *p;
+             return "";
+         }},
         {"--trace", true, false,
          [](RunArguments& a, std::string_view v) { return setText(a.traceFile, v); }},
         {"--no-ads", false, false,
@@ -176,6 +197,12 @@ CommandLineResult parseCommandLine(const std::vector<std::string_view>& args) {
     }
     if (line.run.quiet && line.run.verbose)
         result.error = "--quiet and --verbose cannot be combined";
+    else if (line.run.seed && !line.run.autopilot)
+        result.error = "--seed is an option of --autopilot";
+    else if (line.run.wrongChoices && !line.run.autopilot)
+        result.error = "--wrong-choices is an option of --autopilot";
+    else if (line.run.autopilot && !line.run.scriptFile.empty())
+        result.error = "--autopilot and --script cannot be combined";
     return result;
 }
 
@@ -195,6 +222,16 @@ Options of run:
   --seconds S     Stop after S seconds of game time (default: at quit, or 600 s).
   --fps F         Frames per second of game time, 1..1000 (default 60).
   --script FILE   Play a scenario script (see docs/scenarios.md).
+  --autopilot     Let the autopilot play as a person would: from the menu it
+                  picks the next unlocked level (or the --level one), drives
+                  it by what the screen shows and goes on with Next to the last
+                  level, then stops (default time limit 7200 s).
+  --seed N        The autopilot's seed for its reaction times and choices
+                  (default 1).
+  --wrong-choices P
+                  Share 0..1 of the autopilot's choices taken wrong on purpose
+                  (the other branch, an ignored stop warning), to play the
+                  crash paths (default 0).
   --trace FILE    Write every trace event as JSON Lines to FILE ("-": standard
                   output, which then carries no readable log; see docs/trace.md).
   --no-ads        Run without the advertising service.

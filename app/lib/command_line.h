@@ -1,6 +1,7 @@
 #pragma once
 // The `trackside` command line: which command to run and its options, parsed
 // without side effects so that every bad argument becomes one error line.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,6 +18,9 @@ struct RunArguments {
     std::optional<double> seconds;  // seconds of game time; none: until quit or 600 s
     double fps = 60;
     std::string scriptFile;  // empty: no scenario script
+    bool autopilot = false;  // the autopilot plays
+    std::optional<std::uint64_t> seed;   // the autopilot's seed
+    std::optional<double> wrongChoices;  // the autopilot's share of wrong choices, 0..1
     std::string traceFile;   // empty: no trace; "-": standard output
     bool ads = true;
     std::string storeDir;    // empty: the store's default directory

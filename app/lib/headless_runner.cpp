@@ -19,6 +19,8 @@ namespace ts {
 namespace {
 
 constexpr double kDefaultSeconds = 600;
+// The whole game takes a player half an hour or more.
+constexpr double kAutopilotSeconds = 7200;
 // Frame time beyond the game-time limit after which a run whose game time
 // stands still (time scale 0) is stopped anyway.
 constexpr double kStandstillSeconds = 600;
@@ -94,8 +96,12 @@ RunResult runHeadless(const RunOptions& options) {
         }
     }
 
+    std::optional<Autopilot> autopilot;
+    if (options.autopilot) autopilot.emplace(engine, *options.autopilot);
+
     if (!engine.loadSceneNow(first)) return failure(1, backend.lastLine());
-    const double limit = options.seconds.value_or(kDefaultSeconds);
+    const double limit =
+        options.seconds.value_or(options.autopilot ? kAutopilotSeconds : kDefaultSeconds);
     while (!engine.quitRequested() && engine.time() + kTimeEpsilon < limit) {
         if (engine.realTime() >= limit + kStandstillSeconds) {
             engine.log("run stopped: " + std::to_string(static_cast<int>(kStandstillSeconds)) +
@@ -106,8 +112,13 @@ RunResult runHeadless(const RunOptions& options) {
         engine.runFrame(backend.nextFrameTime());
         if (ads) ads->advance(engine.realFrameTime());
         if (player) player->runDue(engine.time());
+        if (autopilot) {
+            autopilot->afterFrame();
+            if (autopilot->finished()) break;
+        }
     }
     RunResult result;
+    if (autopilot) result.autopilot = autopilot->report();
     result.frames = engine.frame();
     result.gameTime = engine.time();
     result.quit = engine.quitRequested();
@@ -118,8 +129,11 @@ RunResult runHeadless(const RunOptions& options) {
 
 std::string describeRunEnd(const RunResult& result) {
     char line[128];
-    std::snprintf(line, sizeof line, "run ended%s after %.3f s of game time, %lld frames",
-                  result.quit ? " (quit)" : "", result.gameTime,
+    const char* why = result.quit                ? " (quit)"
+                      : result.autopilot.finished ? " (the autopilot is done)"
+                                                  : "";
+    std::snprintf(line, sizeof line, "run ended%s after %.3f s of game time, %lld frames", why,
+                  result.gameTime,
                   static_cast<long long>(result.frames));
     return line;
 }

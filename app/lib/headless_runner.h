@@ -9,6 +9,7 @@
 #include <ostream>
 #include <string>
 
+#include "app/lib/autopilot.h"
 #include "app/lib/trace_output.h"
 
 namespace ts {
@@ -19,9 +20,13 @@ struct RunOptions {
     // Level index to play (0..4), handed to setLevelIndex before the first load.
     std::optional<int> level;
     std::function<void(int)> setLevelIndex;
-    std::optional<double> seconds;  // seconds of game time; none: until quit or 600 s
+    // Seconds of game time; none: until quit or 600 s (with the autopilot:
+    // until it is done or 7200 s).
+    std::optional<double> seconds;
     double fps = 60;
     std::filesystem::path scriptFile;  // empty: no scenario script
+    // The autopilot plays, after every frame; the run ends when it is done.
+    std::optional<AutopilotOptions> autopilot;
     bool ads = true;                   // the advertising service runs
     std::filesystem::path storeDir;    // empty: no key-value store
     std::string startNote;             // a log line written before the first load, if any
@@ -36,6 +41,7 @@ struct RunResult {
     std::int64_t frames = 0;
     double gameTime = 0;  // seconds of game time run
     bool quit = false;    // the game or the script asked to quit
+    AutopilotReport autopilot;  // what the autopilot saw (finished: it was done)
 };
 
 // Runs the game until it quits or the time is up.

@@ -73,6 +73,13 @@ int run(const RunArguments& args, const ProgramEnvironment& env) {
     options.seconds = args.seconds;
     options.fps = args.fps;
     options.scriptFile = args.scriptFile;
+    if (args.autopilot) {
+        AutopilotOptions autopilot;
+        autopilot.seed = args.seed.value_or(autopilot.seed);
+        autopilot.wrongChoices = args.wrongChoices.value_or(0);
+        autopilot.level = args.level;
+        options.autopilot = autopilot;
+    }
     options.ads = args.ads;
     options.setLevelIndex = [](int level) { Menu::levelNo = level; };
     options.storeDir = args.storeDir.empty() ? KeyValueStore::defaultDirectory()

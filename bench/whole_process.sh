@@ -8,7 +8,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bin=${1:-build/release/app/trackside}
 runs=${STARTUP_RUNS:-50}
-work=$(mktemp -d)
+# The runs' key-value store lives in memory where it can (/dev/shm): a level's
+# result is one durable write, two fsync calls, whose time is the disk's.
+if [ -d /dev/shm ] && [ -w /dev/shm ]; then work=$(mktemp -d -p /dev/shm); else work=$(mktemp -d); fi
 trap 'rm -rf "$work"' EXIT
 [ -x "$bin" ] || { echo "whole_process.sh: no executable $bin (build the release preset)" >&2; exit 2; }
 [ -x /usr/bin/time ] || { echo "whole_process.sh: needs GNU time (/usr/bin/time)" >&2; exit 2; }

@@ -37,13 +37,14 @@ void place(SceneObject& car, const TrackNetwork& network, TrackLocation location
     const TrackPiece* piece = network.piece(location.piece);
     if (!piece) return;
     const float facing = location.direction < 0 ? -1.0f : 1.0f;
-    const Vec3 forward = piece->tangentAt(location.s) * facing;
+    const TrackPoint point = piece->pointAt(location.s);
+    const Vec3 forward = point.tangent * facing;
     // Banking rolls about the tangent toward the finish end; seen facing the other way the
     // roll about the car's own forward axis changes sign.
-    const float roll = piece->bankingAt(location.s) * facing;
+    const float roll = point.banking * facing;
     Quat rotation = Quat::lookRotation(forward);
     if (roll != 0) rotation = rotation * Quat::axisAngle({0, 0, 1}, roll);
-    car.placeSilently(piece->positionAt(location.s), rotation);
+    car.placeSilently(point.position, rotation);
 }
 
 }  // namespace

@@ -55,6 +55,39 @@ TEST(TrackPiece, CurvedPieceIsParameterisedByArcLength) {
     }
 }
 
+TEST(TrackPiece, PointAtGivesPositionTangentAndBankingInOneLookUp) {
+    std::vector<float> banking(kCurve.size());
+    for (std::size_t i = 0; i < banking.size(); ++i) banking[i] = float(i % 3) * 4 - 4;
+    const TrackPiece piece(kCurve, banking);
+    for (double s : {-10.0, 0.0, 0.3, 133.7, 500.0, 999.99, piece.length(), piece.length() + 7}) {
+        const TrackPoint point = piece.pointAt(s);
+        expectNear(point.position, piece.positionAt(s), 0);
+        expectNear(point.tangent, piece.tangentAt(s), 0);
+        EXPECT_EQ(point.banking, piece.bankingAt(s)) << s;
+    }
+}
+
+TEST(TrackPiece, RepeatedControlPointsKeepTheArcLengthParameter) {
+    // Repeated points give spans of length 0 and a sharp corner where the curve slows right down.
+    const Vec3 start{0, 0, 0}, corner{30, 0, 30};
+    const TrackPiece piece({start, start, corner, corner, {60, 0, 0}, {90, 0, 0}});
+    ASSERT_TRUE(std::isfinite(piece.length()));
+    ASSERT_GT(piece.length(), 100.0);
+    expectNear(piece.positionAt(piece.nearestDistance(corner)), corner, 1e-3f);
+    Vec3 previous = piece.positionAt(0);
+    for (double s = 0.25; s <= piece.length(); s += 0.25) {
+        const Vec3 p = piece.positionAt(s);
+        EXPECT_NEAR(piece.tangentAt(s).length(), 1.0f, 1e-5f) << "at s=" << s;
+        // A step across the corner cuts it; every other step is as long as the arc.
+        const float step = distance(previous, p);
+        EXPECT_LT(step, 0.25f + 1e-4f) << "at s=" << s;
+        if (distance(p, corner) > 0.5f) {
+            EXPECT_NEAR(step, 0.25f, 1e-4f) << "at s=" << s;
+        }
+        previous = p;
+    }
+}
+
 TEST(TrackPiece, TwoPointPieceIsAnExactStraightLine) {
     const Vec3 a{10, 2, -30}, b{310, 2, 370};  // 500 m
     const TrackPiece piece({a, b});

@@ -1,7 +1,6 @@
 #include "packages/rail/track/track_path.h"
 
 #include <algorithm>
-#include <vector>
 
 #include "packages/rail/track/track_network.h"
 
@@ -35,10 +34,10 @@ void TrackPath::append(const TrackSpan& span) {
 void TrackPath::extendTail(const TrackNetwork& network, double distance) {
     if (distance <= 0) return;
     const TrackSpan& first = spans_.front();
-    std::vector<TrackSpan> behind;
-    network.move({first.piece, first.fromS, first.direction}, -distance, &behind);
-    // `behind` runs backward from the tail; turn each stretch round and put it in front.
-    for (const TrackSpan& b : behind) {
+    crossed_.clear();
+    network.move({first.piece, first.fromS, first.direction}, -distance, &crossed_);
+    // The stretches run backward from the tail; turn each round and put it in front.
+    for (const TrackSpan& b : crossed_) {
         const TrackSpan span{b.piece, b.toS, b.fromS, -b.direction};
         TrackSpan& front = spans_.front();
         if (front.piece == span.piece && front.direction == span.direction &&
@@ -88,9 +87,9 @@ double TrackPath::retractHead(double distance) {
 
 TrackMove TrackPath::advance(const TrackNetwork& network, double distance) {
     if (distance >= 0) {
-        std::vector<TrackSpan> crossed;
-        const TrackMove result = network.move(head_, distance, &crossed);
-        for (const TrackSpan& span : crossed) append(span);
+        crossed_.clear();
+        const TrackMove result = network.move(head_, distance, &crossed_);
+        for (const TrackSpan& span : crossed_) append(span);
         head_ = result.location;
         trimTail();
         return result;

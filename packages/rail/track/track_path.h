@@ -3,6 +3,7 @@
 // follow the track it actually took, even after a junction it passed has been reset. All
 // distances are in metres.
 #include <deque>
+#include <vector>
 
 #include "packages/rail/track/track_location.h"
 
@@ -41,7 +42,8 @@ class TrackPath {
     double retractHead(double distance);
 
     double maxHistory_;
-    std::deque<TrackSpan> spans_;  // oldest first; the head is at the back's toS
+    std::deque<TrackSpan> spans_;     // oldest first; the head is at the back's toS
+    std::vector<TrackSpan> crossed_;  // stretches of the last network move, kept for its capacity
     TrackLocation head_;
     double length_ = 0;
 };

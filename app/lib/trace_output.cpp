@@ -30,6 +30,8 @@ bool shownInReadableLog(TraceKind kind) {
 }
 
 Trace::Sink makeTraceSink(const TraceOutputs& outputs) {
+    // No sink at all lets the engine skip building events that nobody reads.
+    if (!outputs.json && !outputs.readable && !outputs.observer) return {};
     return [&outputs](const TraceEvent& event) {
         if (outputs.json) *outputs.json << traceEventToJson(event) << '\n';
         if (outputs.readable && (outputs.verbose || shownInReadableLog(event.kind)))

@@ -22,7 +22,8 @@ struct TraceOutputs {
     std::function<void(const TraceEvent&)> observer;  // every event
 };
 
-// A trace sink writing to `outputs`, which must outlive it.
+// A trace sink writing to `outputs`, which must outlive it; an empty sink (none) when
+// `outputs` asks for nothing. Engine log lines reach the backend's logLine either way.
 Trace::Sink makeTraceSink(const TraceOutputs& outputs);
 
 }  // namespace ts

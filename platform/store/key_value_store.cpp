@@ -161,6 +161,7 @@ bool KeyValueStore::save() {
         return false;
     }
     unsaved_ = false;
+    if (afterSave_) afterSave_();
     return true;
 }
 

@@ -18,6 +18,9 @@ class KeyValueStore {
 public:
     // Receives one diagnostic line per problem, without a trailing newline.
     using Logger = std::function<void(const std::string&)>;
+    // Runs after every save that reached the file, e.g. to copy the file on to storage that
+    // the file system does not write through to (the browser's database).
+    using AfterSave = std::function<void()>;
 
     // Most of a store file that is read; anything beyond marks the file as damaged.
     static constexpr std::size_t kMaxFileBytes = 1024 * 1024;
@@ -42,6 +45,9 @@ public:
     // `<directory>/store.txt`.
     const std::filesystem::path& filePath() const { return filePath_; }
 
+    // Sets what runs after each successful save (none by default).
+    void setAfterSave(AfterSave afterSave) { afterSave_ = std::move(afterSave); }
+
     // All entries in key order.
     std::vector<std::pair<std::string, int>> entries() const;
 
@@ -58,6 +64,7 @@ private:
     std::filesystem::path directory_;
     std::filesystem::path filePath_;
     Logger log_;
+    AfterSave afterSave_;
     StoreEntries entries_;
     bool unsaved_ = false;             // memory holds changes the file lacks
     bool damagedFileInPlace_ = false;  // a damaged file could not be kept aside; do not replace it

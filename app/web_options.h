@@ -1,0 +1,36 @@
+#pragma once
+// The options of the browser build, read from the page address's query
+// ("?autopilot=1&speed=20&level=0"), so a test or a player can start it in a
+// given way. Every bad option is one error line naming it.
+//
+//   autopilot=1   the autopilot plays (app/lib/autopilot.h)
+//   speed=N       N game frames of 1/60 s per shown frame, 1..1000 (fast-forward)
+//   level=N       level 1..5 as the menu numbers them, given as its index 0..4:
+//                 the autopilot picks it; with `scene=`, the level that scene plays
+//   levels=N      the autopilot stops after N levels and goes home (default 1
+//                 with `level`, else 0: it plays every level)
+//   seed=N        the autopilot's seed
+//   scene=NAME    the first scene, instead of the build list's first
+//   ads=0         no advertising placeholders
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace ts {
+
+struct WebOptions {
+    bool autopilot = false;
+    int speed = 1;
+    std::optional<int> level;
+    std::optional<int> levels;
+    std::optional<std::uint64_t> seed;
+    std::string scene;
+    bool ads = true;
+};
+
+// Parses a query ("?a=1&b=2", with or without the '?'); null with `error` set
+// on the first bad option.
+std::optional<WebOptions> parseWebOptions(std::string_view query, std::string& error);
+
+}  // namespace ts

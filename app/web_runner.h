@@ -1,0 +1,64 @@
+#pragma once
+// Playing in the browser: the game on the web backend, one game frame (or,
+// fast-forwarded, several) per animation frame of the page, drawn by the
+// renderer, with pointer, touch and keyboard input through the same controls
+// as the window (app/lib/window_controls.h), sound, the store in the page's
+// save folder, and the autopilot when the address asks for it.
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/lib/autopilot.h"
+#include "app/lib/game_session.h"
+#include "packages/render/input/input_router.h"
+#include "packages/render/renderer.h"
+#include "platform/backend/web/web_backend.h"
+#include "platform/backend/web/web_canvas.h"
+
+namespace ts {
+
+class DemoUI_v3;
+
+struct WebRunOptions {
+    SessionOptions session;
+    std::optional<AutopilotOptions> autopilot;
+    int speed = 1;  // game frames per shown frame; above 1 each covers 1/60 s
+};
+
+class WebGame {
+  public:
+    // Opens the canvas, the renderer and the session; null with `error` set.
+    static std::unique_ptr<WebGame> start(const WebRunOptions& options, std::string& error);
+    ~WebGame();
+
+    // One animation frame: input, the game frame(s), sound, drawing. False
+    // once the game has asked to quit.
+    bool frame();
+
+    // What the page shows now, as JSON: scenes, times, the autopilot's
+    // report and the store's entries (for the page's tests).
+    std::string stateJson() const;
+    // The HUD's controls as drawn now, as JSON: object name, kind, box in CSS
+    // pixels from the canvas's top-left, and whether a tap at its centre
+    // reaches it.
+    std::string controlsJson() const;
+
+  private:
+    WebGame() = default;
+    void refreshKeyMap();
+
+    WebRunOptions options_;
+    std::unique_ptr<WebCanvas> canvas_;
+    std::unique_ptr<Renderer> renderer_;
+    std::unique_ptr<WebBackend> backend_;
+    std::unique_ptr<GameSession> game_;
+    std::unique_ptr<InputRouter> router_;
+    std::optional<Autopilot> autopilot_;
+    std::vector<InputEvent> events_;
+    const DemoUI_v3* keysFor_ = nullptr;
+    bool firstKeyMap_ = true;
+    bool shown_ = false;
+};
+
+}  // namespace ts

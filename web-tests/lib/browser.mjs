@@ -1,0 +1,57 @@
+// Debian's Chromium, headless, driven by playwright-core. The browser is the
+// one on PATH (or CHROMIUM=/path/to/chromium); playwright-core downloads none.
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { chromium } from 'playwright-core';
+
+// The Chromium executable: $CHROMIUM, else the first chromium on PATH.
+export function findChromium() {
+  if (process.env.CHROMIUM) return process.env.CHROMIUM;
+  for (const dir of (process.env.PATH || '').split(path.delimiter)) {
+    for (const name of ['chromium', 'chromium-browser']) {
+      const file = path.join(dir, name);
+      try {
+        fs.accessSync(file, fs.constants.X_OK);
+        return file;
+      } catch {
+        // not here
+      }
+    }
+  }
+  throw new Error('no chromium on PATH (install Debian\'s chromium, or set CHROMIUM)');
+}
+
+const isRoot = process.getuid?.() === 0;
+
+// Chromium as a phone held in landscape: touch, 844 x 390 CSS pixels, in a
+// fresh profile folder. Resolves to {context, close()}.
+export async function launchPhone() {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'trackside-web-tests-'));
+  const args = [
+    '--headless',
+    '--disable-gpu',
+    '--no-first-run',
+    '--disable-background-networking',
+    '--disable-component-update',
+    '--disable-sync',
+  ];
+  // Chromium will not start as root inside its sandbox.
+  if (isRoot) args.push('--no-sandbox');
+  const context = await chromium.launchPersistentContext(profile, {
+    executablePath: findChromium(),
+    headless: true,
+    chromiumSandbox: !isRoot,
+    args,
+    viewport: { width: 844, height: 390 },
+    deviceScaleFactor: 1,
+    hasTouch: true,
+  });
+  return {
+    context,
+    close: async () => {
+      await context.close();
+      fs.rmSync(profile, { recursive: true, force: true });
+    },
+  };
+}

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 
 #include "playthrough.h"
 
@@ -30,6 +31,10 @@ const CrashCase kCases[] = {
     {"WrongLineAtLevel4", 3, 1.0, 1, "l4_canyoncrash", true},
     {"QuarrySidingAtLevel5", 4, 1.0, 1, "l5_quarryoverrun", false},
 };
+
+void PrintTo(const CrashCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class CrashPath : public ::testing::TestWithParam<CrashCase> {};
 

@@ -34,7 +34,7 @@ double percentile(std::vector<double> v, double p) {
 // the GL work finished inside the frame.
 void measure(GameSession& session, Renderer& renderer, int w, int h, const ShotOptions& options) {
     using Clock = std::chrono::steady_clock;
-    std::vector<double> frame, sim, draw, hud;
+    std::vector<double> frame, sim, draw, hud, draws, triangles;
     for (int i = 0; i < options.measureFrames; ++i) {
         auto t0 = Clock::now();
         session.advance(1.0 / options.fps);
@@ -43,6 +43,8 @@ void measure(GameSession& session, Renderer& renderer, int w, int h, const ShotO
         renderer.gl().Finish();
         auto t2 = Clock::now();
         hud.push_back(renderer.stats().hudMilliseconds);
+        draws.push_back(renderer.stats().drawCalls);
+        triangles.push_back(static_cast<double>(renderer.stats().worldTriangles));
         sim.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
         draw.push_back(std::chrono::duration<double, std::milli>(t2 - t1).count());
         frame.push_back(std::chrono::duration<double, std::milli>(t2 - t0).count());
@@ -50,10 +52,12 @@ void measure(GameSession& session, Renderer& renderer, int w, int h, const ShotO
     char line[512];
     std::snprintf(line, sizeof line,
                   "%d frames at %dx%d on %s\nframe ms: median %.2f, p99 %.2f\nsimulation ms: median %.3f, p99 %.3f\n"
-                  "drawing ms (world + HUD + GL finish): median %.2f, p99 %.2f\nHUD build ms (CPU, part of drawing): median %.3f\n",
+                  "drawing ms (world + HUD + GL finish): median %.2f, p99 %.2f\nHUD build ms (CPU, part of drawing): median %.3f\n"
+                  "world: median %.0f draw calls, %.0f triangles\n",
                   options.measureFrames, w, h, renderer.describe().c_str(), percentile(frame, 0.5),
                   percentile(frame, 0.99), percentile(sim, 0.5), percentile(sim, 0.99), percentile(draw, 0.5),
-                  percentile(draw, 0.99), percentile(hud, 0.5));
+                  percentile(draw, 0.99), percentile(hud, 0.5), percentile(draws, 0.5),
+                  percentile(triangles, 0.5));
     *options.report << line;
 }
 

@@ -49,6 +49,8 @@ void Renderer::render(const Engine& engine, int width, int height, const HudStat
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     hud_->flush();
     stats_.drawCalls = world_->stats().drawCalls + 1;
+    stats_.worldTriangles = world_->stats().triangles;
+    stats_.meshesSkipped = world_->stats().meshesSkipped;
 }
 
 std::vector<std::uint8_t> Renderer::readPixels(int width, int height) const {

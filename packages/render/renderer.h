@@ -19,6 +19,8 @@ class Font;
 
 struct RenderStats {
     int drawCalls = 0;
+    long long worldTriangles = 0;
+    int meshesSkipped = 0;  // outside the view
     long long hudVertices = 0;
     double hudMilliseconds = 0;  // CPU time laying out and building the HUD
 };

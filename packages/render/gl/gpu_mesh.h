@@ -22,6 +22,8 @@ public:
     bool empty() const { return count_ == 0; }
     Vec3 centre() const { return centre_; }
     float radius() const { return radius_; }
+    // Triangles drawn by draw().
+    long long triangles() const { return count_ / 3; }
 
 private:
     void release();

@@ -49,13 +49,14 @@ void MeshBuilder::setPlacement(const Mat4& m) {
     normalPlacement_ = normalMatrixOf(m);
 }
 
-void MeshBuilder::emit(Vec3 p, Vec3 n, Colour c) {
+std::uint32_t MeshBuilder::vertex(Vec3 p, Vec3 n, Colour c) {
     Vec3 wp = placement_.transformPoint(p);
     Vec3 wn = normalPlacement_.transformDirection(n).normalized();
-    Vertex v{{wp.x, wp.y, wp.z}, {wn.x, wn.y, wn.z}, c, material_};
-    out_.indices.push_back(static_cast<std::uint32_t>(out_.vertices.size()));
-    out_.vertices.push_back(v);
+    out_.vertices.push_back({{wp.x, wp.y, wp.z}, {wn.x, wn.y, wn.z}, c, material_});
+    return static_cast<std::uint32_t>(out_.vertices.size() - 1);
 }
+
+void MeshBuilder::emit(Vec3 p, Vec3 n, Colour c) { out_.indices.push_back(vertex(p, n, c)); }
 
 void MeshBuilder::triangle(Vec3 a, Vec3 b, Vec3 c, Colour colour) {
     Vec3 n = cross(b - a, c - a).normalized();
@@ -67,7 +68,11 @@ void MeshBuilder::triangle(Vec3 a, Vec3 b, Vec3 c, Colour colour) {
 void MeshBuilder::quad(Vec3 a, Vec3 b, Vec3 c, Vec3 d, Colour colour) {
     Vec3 n = cross(b - a, c - a).normalized();
     if (n.lengthSquared() == 0) n = cross(c - a, d - a).normalized();
-    for (Vec3 p : {a, b, c, a, c, d}) emit(p, n, colour);
+    // Both triangles end on a vertex of the quad's own normal and colour (the
+    // face's provoking vertex), so the four corners are shared.
+    std::uint32_t ia = vertex(a, n, colour), ib = vertex(b, n, colour), ic = vertex(c, n, colour),
+                  id = vertex(d, n, colour);
+    out_.indices.insert(out_.indices.end(), {ia, ib, ic, ia, ic, id});
 }
 
 void MeshBuilder::quadFacing(Vec3 p0, Vec3 p1, Vec3 p2, Vec3 p3, Vec3 outward, Colour c) {

@@ -1,7 +1,8 @@
 #pragma once
 // Triangle meshes as the CPU builds them: flat-shaded low-poly geometry with a
 // colour and a material per vertex. MeshBuilder adds primitives under a
-// current placement; every face gets its own vertices so each is lit flat.
+// current placement; every face gets its own vertices so each is lit flat
+// (a quad's two triangles share its four).
 #include <cstdint>
 #include <vector>
 
@@ -71,6 +72,7 @@ public:
     void blob(Vec3 centre, Vec3 radii, Colour colour);
 
 private:
+    std::uint32_t vertex(Vec3 p, Vec3 n, Colour c);
     void emit(Vec3 p, Vec3 n, Colour c);
     MeshData& out_;
     Mat4 placement_;

@@ -17,6 +17,9 @@ constexpr Colour kBallastSide = rgb(0x7b7468);
 constexpr Colour kSleeper = rgb(0x9c958b);
 constexpr Colour kRailHeadColour = rgb(0xc9ced4);
 constexpr Colour kRailSide = rgb(0x6d5c50);
+// Sleepers seen from afar: their colour blended into the ballast's.
+constexpr Colour kSleeperBand = rgb(0x958e83);
+constexpr Material kRailMetal{0, 230, 0, 0};
 
 struct Frame {
     Vec3 p, right, up, forward;
@@ -49,23 +52,41 @@ void strip(MeshBuilder& b, const Frame& f0, const Frame& f1, float x0, float y0,
     b.quadFacing(at(f0, x0, y0), at(f0, x1, y1), at(f1, x1, y1), at(f1, x0, y0), out0, c);
 }
 
-void ribbon(MeshBuilder& b, const Frame& f0, const Frame& f1) {
-    // Ballast: two slopes and the top.
+// The ballast bed: two slopes and the top, the top split where sleepers show.
+void ballast(MeshBuilder& b, const Frame& f0, const Frame& f1, bool sleeperBand) {
     strip(b, f0, f1, -2.7f, -0.78f, -1.75f, -0.24f, kBallastSide);
-    strip(b, f0, f1, -1.75f, -0.24f, 1.75f, -0.24f, kBallastTop);
+    if (sleeperBand) {
+        strip(b, f0, f1, -1.75f, -0.24f, -1.3f, -0.24f, kBallastTop);
+        strip(b, f0, f1, -1.3f, -0.2f, 1.3f, -0.2f, kSleeperBand);
+        strip(b, f0, f1, 1.3f, -0.24f, 1.75f, -0.24f, kBallastTop);
+    } else {
+        strip(b, f0, f1, -1.75f, -0.24f, 1.75f, -0.24f, kBallastTop);
+    }
     strip(b, f0, f1, 1.75f, -0.24f, 2.7f, -0.78f, kBallastSide);
-    // Rails: head and both sides.
+}
+
+// Rails with their head, both sides and the foot.
+void rails(MeshBuilder& b, const Frame& f0, const Frame& f1) {
     Material plain = b.material();
     for (float c : {-kRailOffset, kRailOffset}) {
         float l = c - kRailHead / 2, r = c + kRailHead / 2;
         strip(b, f0, f1, l, -kRailHeight, l, 0, kRailSide);
         strip(b, f0, f1, r, 0, r, -kRailHeight, kRailSide);
-        b.setMaterial({0, 230, 0, 0});
+        b.setMaterial(kRailMetal);
         strip(b, f0, f1, l, 0, r, 0, kRailHeadColour);
         b.setMaterial(plain);
         // The foot, wider, at the sleepers' top.
         strip(b, f0, f1, c - 0.07f, -kRailHeight + 0.02f, c + 0.07f, -kRailHeight + 0.02f, kRailSide);
     }
+}
+
+// Distant rails: the heads only, a little wider so that they do not flicker.
+void railHeads(MeshBuilder& b, const Frame& f0, const Frame& f1) {
+    Material plain = b.material();
+    b.setMaterial(kRailMetal);
+    for (float c : {-kRailOffset, kRailOffset})
+        strip(b, f0, f1, c - 0.06f, 0, c + 0.06f, 0, kRailHeadColour);
+    b.setMaterial(plain);
 }
 
 void sleeper(MeshBuilder& b, const Frame& f) {
@@ -88,8 +109,11 @@ void sleeper(MeshBuilder& b, const Frame& f) {
 
 }  // namespace
 
-std::vector<MeshData> buildTrackMeshes(const TrackNetwork& network, float chunkLength) {
-    std::vector<MeshData> chunks;
+std::vector<LodMeshData> buildTrackMeshes(const TrackNetwork& network, float chunkLength) {
+    // Step along the line (metres) of each level.
+    constexpr double kStep[3] = {2, 6, 16};
+    constexpr double kSleeperSpacing = 0.65;
+    std::vector<LodMeshData> chunks;
     for (PieceIndex i = 0; i < network.pieceCount(); ++i) {
         const TrackPiece* piece = network.piece(i);
         if (!piece || piece->length() <= 0) continue;
@@ -97,19 +121,23 @@ std::vector<MeshData> buildTrackMeshes(const TrackNetwork& network, float chunkL
         int pieces = std::max(1, static_cast<int>(std::ceil(length / chunkLength)));
         double chunkLen = length / pieces;
         for (int c = 0; c < pieces; ++c) {
-            chunks.emplace_back();
-            MeshBuilder b(chunks.back());
+            LodMeshData& chunk = chunks.emplace_back();
             double s0 = c * chunkLen, s1 = (c + 1) * chunkLen;
-            int steps = std::max(1, static_cast<int>(std::ceil((s1 - s0) / 2.0)));
-            Frame prev = frameAt(*piece, s0);
-            for (int k = 1; k <= steps; ++k) {
-                Frame next = frameAt(*piece, s0 + (s1 - s0) * k / steps);
-                ribbon(b, prev, next);
-                prev = next;
+            for (int level = 0; level < 3; ++level) {
+                MeshBuilder b(chunk.levels[static_cast<std::size_t>(level)]);
+                int steps = std::max(1, static_cast<int>(std::ceil((s1 - s0) / kStep[level])));
+                Frame prev = frameAt(*piece, s0);
+                for (int k = 1; k <= steps; ++k) {
+                    Frame next = frameAt(*piece, s0 + (s1 - s0) * k / steps);
+                    ballast(b, prev, next, level == 1);
+                    if (level == 0) rails(b, prev, next);
+                    if (level == 1) railHeads(b, prev, next);
+                    prev = next;
+                }
+                if (level == 0)
+                    for (double s = std::ceil(s0 / kSleeperSpacing) * kSleeperSpacing; s < s1; s += kSleeperSpacing)
+                        sleeper(b, frameAt(*piece, s));
             }
-            const double spacing = 0.65;
-            for (double s = std::ceil(s0 / spacing) * spacing; s < s1; s += spacing)
-                sleeper(b, frameAt(*piece, s));
         }
     }
     return chunks;

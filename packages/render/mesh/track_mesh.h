@@ -3,15 +3,19 @@
 // every piece (banking included), cut into chunks of about `chunkLength`
 // metres so that chunks outside the view can be skipped. The rail top is at
 // the track's own height, where the rail package places the cars.
+//
+// Each chunk comes in three levels of detail (lod_mesh.h): every sleeper and
+// rail face up close; rail heads over a sleeper-coloured band in 6 m steps
+// further out; the ballast bed alone in 16 m steps in the distance.
 #include <vector>
 
-#include "packages/render/mesh/mesh_data.h"
+#include "packages/render/mesh/lod_mesh.h"
 
 namespace ts {
 
 class TrackNetwork;
 
-std::vector<MeshData> buildTrackMeshes(const TrackNetwork& network, float chunkLength = 120);
+std::vector<LodMeshData> buildTrackMeshes(const TrackNetwork& network, float chunkLength = 120);
 
 // Nearest-track queries on the ground plane, from samples every few metres of
 // every piece of some networks (terrain levelling, keeping trees off the line).

@@ -1,7 +1,7 @@
 #pragma once
-// Fire and smoke: camera-facing quads of flames and puffs that rise, grow and
-// fade on a loop, laid out afresh every frame from the game time. Smoke is
-// drawn blended, fire added on top.
+// Fire and smoke: soft round particles facing the eye (flames and puffs) that
+// rise, grow and fade on a loop, laid out afresh every frame from the game
+// time. Smoke is drawn blended, fire added on top.
 #include <vector>
 
 #include "packages/render/mesh/mesh_data.h"

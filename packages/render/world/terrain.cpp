@@ -45,7 +45,7 @@ float terrainHeight(const TerrainSpec& terrain, float x, float z) {
     return (h - 0.35f) * terrain.size.y + terrain.centre.y;
 }
 
-std::vector<MeshData> buildTerrain(const TerrainSpec& terrain, const TrackProximity& track) {
+std::vector<LodMeshData> buildTerrain(const TerrainSpec& terrain, const TrackProximity& track) {
     const int cellsX = std::max(2, static_cast<int>(terrain.size.x / terrain.cell));
     const int cellsZ = std::max(2, static_cast<int>(terrain.size.z / terrain.cell));
     const float x0 = terrain.centre.x - terrain.size.x / 2, z0 = terrain.centre.z - terrain.size.z / 2;
@@ -63,42 +63,71 @@ std::vector<MeshData> buildTerrain(const TerrainSpec& terrain, const TrackProxim
             }
             height[idx(i, k)] = h;
         }
+    // Chunks of 16 x 16 cells; the coarser levels take every second and
+    // every fourth vertex, with skirts hanging from their edges so that no
+    // gap opens against a finer neighbour.
     const int chunk = 16;
-    std::vector<MeshData> chunks;
+    auto cornerAt = [&](int i, int k) {
+        return Vec3{x0 + static_cast<float>(i) * terrain.cell, height[idx(i, k)], z0 + static_cast<float>(k) * terrain.cell};
+    };
+    auto faceColour = [&](Vec3 a, Vec3 n, int i, int k, int t) {
+        float v = hash2(i * 2 + t, k, terrain.seed + 5);
+        Colour c = terrain.base.scaled(0.94f + 0.1f * v);
+        if (!terrain.sandy) {
+            float steep = smooth(0.82f, 0.62f, n.y);
+            c = c.mixed(rgb(0x8a8577), steep * 0.85f);
+            float lowland = smooth(terrain.centre.y + 2, terrain.centre.y - 6, a.y);
+            c = c.mixed(rgb(0x7fa84e), lowland * 0.3f);
+        } else {
+            c = c.mixed(rgb(0xc99a66), smooth(0.9f, 0.7f, n.y) * 0.6f);
+        }
+        return c;
+    };
+    std::vector<LodMeshData> chunks;
     for (int ck = 0; ck < cellsZ; ck += chunk)
         for (int ci = 0; ci < cellsX; ci += chunk) {
-            chunks.emplace_back();
-            MeshBuilder b(chunks.back());
-            for (int k = ck; k < std::min(cellsZ, ck + chunk); ++k)
-                for (int i = ci; i < std::min(cellsX, ci + chunk); ++i) {
-                    float xa = x0 + i * terrain.cell, xb = xa + terrain.cell;
-                    float za = z0 + k * terrain.cell, zb = za + terrain.cell;
-                    Vec3 p00{xa, height[idx(i, k)], za}, p10{xb, height[idx(i + 1, k)], za};
-                    Vec3 p01{xa, height[idx(i, k + 1)], zb}, p11{xb, height[idx(i + 1, k + 1)], zb};
-                    // Alternate the diagonal so that the facets do not line up.
-                    bool flip = ((i + k) & 1) != 0;
-                    Vec3 tris[2][3] = {{p00, p01, p11}, {p00, p11, p10}};
-                    if (flip) {
-                        tris[0][0] = p00, tris[0][1] = p01, tris[0][2] = p10;
-                        tris[1][0] = p10, tris[1][1] = p01, tris[1][2] = p11;
-                    }
-                    for (int t = 0; t < 2; ++t) {
-                        Vec3 a = tris[t][0], c1 = tris[t][1], c2 = tris[t][2];
-                        Vec3 n = cross(c1 - a, c2 - a).normalized();
-                        if (n.y < 0) std::swap(c1, c2), n = -n;
-                        float v = hash2(i * 2 + t, k, terrain.seed + 5);
-                        Colour c = terrain.base.scaled(0.94f + 0.1f * v);
-                        if (!terrain.sandy) {
-                            float steep = smooth(0.82f, 0.62f, n.y);
-                            c = c.mixed(rgb(0x8a8577), steep * 0.85f);
-                            float lowland = smooth(terrain.centre.y + 2, terrain.centre.y - 6, a.y);
-                            c = c.mixed(rgb(0x7fa84e), lowland * 0.3f);
-                        } else {
-                            c = c.mixed(rgb(0xc99a66), smooth(0.9f, 0.7f, n.y) * 0.6f);
+            LodMeshData& lod = chunks.emplace_back();
+            const int ce = std::min(cellsX, ci + chunk), ke = std::min(cellsZ, ck + chunk);
+            for (int level = 0; level < 3; ++level) {
+                const int step = 1 << level;
+                MeshBuilder b(lod.levels[static_cast<std::size_t>(level)]);
+                for (int k = ck; k < ke; k += step)
+                    for (int i = ci; i < ce; i += step) {
+                        int i1 = std::min(ce, i + step), k1 = std::min(ke, k + step);
+                        Vec3 p00 = cornerAt(i, k), p10 = cornerAt(i1, k), p01 = cornerAt(i, k1), p11 = cornerAt(i1, k1);
+                        // Alternate the diagonal so that the facets do not line up.
+                        bool flip = (((i + k) / step) & 1) != 0;
+                        Vec3 tris[2][3] = {{p00, p01, p11}, {p00, p11, p10}};
+                        if (flip) {
+                            tris[0][0] = p00, tris[0][1] = p01, tris[0][2] = p10;
+                            tris[1][0] = p10, tris[1][1] = p01, tris[1][2] = p11;
                         }
-                        b.triangleFacing(a, c1, c2, {0, 1, 0}, c);
+                        for (int t = 0; t < 2; ++t) {
+                            Vec3 a = tris[t][0], c1 = tris[t][1], c2 = tris[t][2];
+                            Vec3 n = cross(c1 - a, c2 - a).normalized();
+                            if (n.y < 0) std::swap(c1, c2), n = -n;
+                            b.triangleFacing(a, c1, c2, {0, 1, 0}, faceColour(a, n, i, k, t));
+                        }
                     }
+                if (level == 0) continue;
+                // Skirts along the four edges of the chunk.
+                const float drop = std::max(4.0f, terrain.size.y * 0.3f);
+                auto skirt = [&](int ia, int ka, int ib, int kb, Vec3 outward) {
+                    Vec3 a = cornerAt(ia, ka), c = cornerAt(ib, kb);
+                    Vec3 below{0, drop, 0};
+                    b.quadFacing(a, c, c - below, a - below, outward, faceColour(a, {0, 1, 0}, ia, ka, 0).scaled(0.9f));
+                };
+                for (int i = ci; i < ce; i += step) {
+                    int i1 = std::min(ce, i + step);
+                    skirt(i, ck, i1, ck, {0, 0, -1});
+                    skirt(i, ke, i1, ke, {0, 0, 1});
                 }
+                for (int k = ck; k < ke; k += step) {
+                    int k1 = std::min(ke, k + step);
+                    skirt(ci, k, ci, k1, {-1, 0, 0});
+                    skirt(ce, k, ce, k1, {1, 0, 0});
+                }
+            }
         }
     return chunks;
 }

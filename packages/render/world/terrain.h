@@ -1,10 +1,11 @@
 #pragma once
 // Terrain: rolling low-poly ground around a centre, in world coordinates,
 // levelled to the track where the track runs (cuttings and embankments), cut
-// into square chunks so that the renderer can skip chunks out of view.
+// into square chunks so that the renderer can skip chunks out of view, each
+// in three levels of detail (every vertex, every second, every fourth).
 #include <vector>
 
-#include "packages/render/mesh/mesh_data.h"
+#include "packages/render/mesh/lod_mesh.h"
 #include "packages/render/mesh/track_mesh.h"
 
 namespace ts {
@@ -18,7 +19,7 @@ struct TerrainSpec {
     float cell = 14;  // metres between vertices
 };
 
-std::vector<MeshData> buildTerrain(const TerrainSpec& terrain, const TrackProximity& track);
+std::vector<LodMeshData> buildTerrain(const TerrainSpec& terrain, const TrackProximity& track);
 
 // The terrain's height at a world point (before levelling to the track).
 float terrainHeight(const TerrainSpec& terrain, float x, float z);

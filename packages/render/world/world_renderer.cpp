@@ -11,6 +11,7 @@
 #include "packages/render/mesh/shapes.h"
 #include "packages/render/mesh/track_mesh.h"
 #include "packages/render/model.h"
+#include "packages/render/world/cloud_texture.h"
 #include "packages/render/world/effects.h"
 #include "packages/render/world/frustum.h"
 #include "packages/render/world/terrain.h"
@@ -43,11 +44,12 @@ struct Uniforms {
 }  // namespace
 
 struct WorldRenderer::Programs {
-    GLuint world = 0, sky = 0;
+    GLuint world = 0, sky = 0, particles = 0;
+    GLint particleViewProj = -1, particleEye = -1, particleFog = -1, particleFogDensity = -1;
     Uniforms u{};
     GLint skyInverse = -1, skyEye = -1, skyZenith = -1, skyHorizon = -1, skyGround = -1,
           skySun = -1, skySunColour = -1, skySunGlow = -1, skyCloud = -1, skyCover = -1,
-          skyTime = -1;
+          skyTime = -1, skyClouds = -1;
 };
 
 struct WorldRenderer::ModelEntry {
@@ -57,7 +59,7 @@ struct WorldRenderer::ModelEntry {
     Vec3 size;
     int count = 0, seed = 0;
     std::vector<GpuMesh> meshes;
-    bool worldSpace = false;  // terrain: built in world coordinates
+    std::vector<LodChunk> chunks;  // terrain: built in world coordinates
     bool matches(const Model& m) const {
         return shape == m.shape && hasColour == m.hasColour && colour == m.colour && size == m.size &&
                count == m.count && seed == m.seed;
@@ -76,9 +78,11 @@ WorldRenderer::~WorldRenderer() {
     if (programs_) {
         gl_->DeleteProgram(programs_->world);
         gl_->DeleteProgram(programs_->sky);
+        gl_->DeleteProgram(programs_->particles);
     }
     gl_->DeleteBuffers(1, &skyVbo_);
     gl_->DeleteVertexArrays(1, &skyVao_);
+    gl_->DeleteTextures(1, &cloudTexture_);
 }
 
 bool WorldRenderer::init(const Gl& gl, std::string& error) {
@@ -88,6 +92,8 @@ bool WorldRenderer::init(const Gl& gl, std::string& error) {
     if (!programs_->world) return false;
     programs_->sky = buildProgram(gl, shaders::kSkyVertex, shaders::kSkyFragment, error);
     if (!programs_->sky) return false;
+    programs_->particles = buildProgram(gl, shaders::kParticleVertex, shaders::kParticleFragment, error);
+    if (!programs_->particles) return false;
     GLuint w = programs_->world;
     auto loc = [&](GLuint p, const char* n) { return gl.GetUniformLocation(p, n); };
     programs_->u = {loc(w, "uViewProj"),     loc(w, "uModel"),         loc(w, "uNormalMatrix"),
@@ -95,6 +101,11 @@ bool WorldRenderer::init(const Gl& gl, std::string& error) {
                     loc(w, "uSunDirection"), loc(w, "uSunColour"),     loc(w, "uSkyAmbient"),
                     loc(w, "uGroundAmbient"), loc(w, "uFogColour"),    loc(w, "uSunGlow"),
                     loc(w, "uFogDensity"),   loc(w, "uTint")};
+    GLuint fx = programs_->particles;
+    programs_->particleViewProj = loc(fx, "uViewProj");
+    programs_->particleEye = loc(fx, "uEye");
+    programs_->particleFog = loc(fx, "uFogColour");
+    programs_->particleFogDensity = loc(fx, "uFogDensity");
     GLuint s = programs_->sky;
     programs_->skyInverse = loc(s, "uInverseViewProj");
     programs_->skyEye = loc(s, "uEye");
@@ -107,6 +118,18 @@ bool WorldRenderer::init(const Gl& gl, std::string& error) {
     programs_->skyCloud = loc(s, "uCloud");
     programs_->skyCover = loc(s, "uCloudCover");
     programs_->skyTime = loc(s, "uTime");
+    programs_->skyClouds = loc(s, "uClouds");
+    gl.GenTextures(1, &cloudTexture_);
+    gl.BindTexture(GL_TEXTURE_2D, cloudTexture_);
+    gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    std::vector<CloudLevel> clouds = buildCloudTexture(256, 11);
+    for (std::size_t level = 0; level < clouds.size(); ++level)
+        gl.TexImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), GL_R8, clouds[level].size, clouds[level].size, 0,
+                      GL_RED, GL_UNSIGNED_BYTE, clouds[level].texels.data());
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
 
     const float triangle[9] = {-1, -1, 0, 3, -1, 0, -1, 3, 0};
     gl.GenVertexArrays(1, &skyVao_);
@@ -133,7 +156,7 @@ void WorldRenderer::syncScenes(const Engine& engine) {
     for (const auto& s : engine.scenes()) key.emplace_back(s.get(), s->startTime());
     if (key == sceneKey_) return;
     sceneKey_ = std::move(key);
-    staticMeshes_.clear();
+    track_.clear();
     staticBuilt_ = false;
     models_.clear();
 }
@@ -163,8 +186,8 @@ void WorldRenderer::ensureStatic(const Engine& engine) {
     for (const auto& scene : engine.scenes())
         for (const auto& o : scene->allObjects())
             if (const auto* rail = o->find<RailNetwork>())
-                for (const MeshData& chunk : buildTrackMeshes(rail->network()))
-                    if (!chunk.empty()) staticMeshes_.emplace_back(*gl_, chunk);
+                for (const LodMeshData& chunk : buildTrackMeshes(rail->network()))
+                    if (!chunk.levels[0].empty()) track_.emplace_back(*gl_, chunk);
 }
 
 const GpuMesh* WorldRenderer::modelMesh(const Model& model, const Mat4& world) {
@@ -187,9 +210,8 @@ const GpuMesh* WorldRenderer::modelMesh(const Model& model, const Mat4& world) {
             terrain.sandy = model.hasColour && model.colour.r > model.colour.g + 10;
             terrain.seed = model.seed;
             TrackProximity near = proximityOf(model.engine());
-            for (const MeshData& chunk : buildTerrain(terrain, near))
-                if (!chunk.empty()) slot->meshes.emplace_back(*gl_, chunk);
-            slot->worldSpace = true;
+            for (const LodMeshData& chunk : buildTerrain(terrain, near))
+                if (!chunk.levels[0].empty()) slot->chunks.emplace_back(*gl_, chunk);
         } else if (!isEffectShape(model.shape)) {
             MeshData data;
             MeshBuilder b(data);
@@ -214,22 +236,55 @@ const GpuMesh* WorldRenderer::modelMesh(const Model& model, const Mat4& world) {
     return slot->meshes.empty() ? nullptr : &slot->meshes.front();
 }
 
-void WorldRenderer::drawMesh(const GpuMesh& mesh, const Mat4& model, float maxScale) {
+void WorldRenderer::queueMesh(const GpuMesh& mesh, const Mat4& model, float maxScale, float lamps, float cabin) {
     const auto* frustum = static_cast<const Frustum*>(frustum_);
-    if (!frustum->sphereVisible(model.transformPoint(mesh.centre()), mesh.radius() * maxScale)) {
+    Vec3 centre = model.transformPoint(mesh.centre());
+    if (!frustum->sphereVisible(centre, mesh.radius() * maxScale)) {
         ++stats_.meshesSkipped;
         return;
     }
+    queue_.push_back({&mesh, model, lamps, cabin, (centre - eye_).lengthSquared()});
+}
+
+void WorldRenderer::drawQueue() {
+    // Nearest first, so that the depth test spares the pixels of what lies
+    // behind (huge meshes such as the ground, whose centre is far, come last).
+    std::sort(queue_.begin(), queue_.end(),
+              [](const DrawItem& a, const DrawItem& b) { return a.distance < b.distance; });
     const Uniforms& u = programs_->u;
-    gl_->UniformMatrix4fv(u.model, 1, GL_FALSE, model.m);
-    // Normal matrix: inverse transpose of the upper 3x3.
-    Mat4 inv = model.inverse();
-    float n[9];
-    for (int r = 0; r < 3; ++r)
-        for (int c = 0; c < 3; ++c) n[c * 3 + r] = inv.at(c, r);
-    gl_->UniformMatrix3fv(u.normalMatrix, 1, GL_FALSE, n);
-    mesh.draw(*gl_);
-    ++stats_.drawCalls;
+    for (const DrawItem& item : queue_) {
+        gl_->Uniform4f(u.lamps, item.lamps, item.cabin, 0.35f, 0);
+        gl_->UniformMatrix4fv(u.model, 1, GL_FALSE, item.model.m);
+        // Normal matrix: inverse transpose of the upper 3x3.
+        Mat4 inv = item.model.inverse();
+        float n[9];
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 3; ++c) n[c * 3 + r] = inv.at(c, r);
+        gl_->UniformMatrix3fv(u.normalMatrix, 1, GL_FALSE, n);
+        item.mesh->draw(*gl_);
+        ++stats_.drawCalls;
+        stats_.triangles += item.mesh->triangles();
+    }
+    queue_.clear();
+}
+
+WorldRenderer::LodChunk::LodChunk(const Gl& gl, const LodMeshData& data) {
+    for (std::size_t i = 0; i < levels.size(); ++i) levels[i].upload(gl, data.levels[i]);
+}
+
+void WorldRenderer::queueChunk(const LodChunk& chunk) {
+    // Every level is measured by the full mesh's sphere, so that the choice
+    // does not flip between levels of slightly different bounds.
+    const GpuMesh& full = chunk.levels[0];
+    float distance = std::max(0.0f, (full.centre() - eye_).length() - full.radius());
+    const GpuMesh& level = chunk.levels[static_cast<std::size_t>(lodLevel(distance))];
+    if (level.empty()) return;
+    const auto* frustum = static_cast<const Frustum*>(frustum_);
+    if (!frustum->sphereVisible(full.centre(), full.radius())) {
+        ++stats_.meshesSkipped;
+        return;
+    }
+    queue_.push_back({&level, Mat4{}, 0, 0, (full.centre() - eye_).lengthSquared()});
 }
 
 void WorldRenderer::drawSky(const SkyLight& sky, const Mat4& viewProj, Vec3 eye, float time) {
@@ -249,6 +304,9 @@ void WorldRenderer::drawSky(const SkyLight& sky, const Mat4& viewProj, Vec3 eye,
     gl.Uniform3f(p.skySun, sky.sunDirection.x, sky.sunDirection.y, sky.sunDirection.z);
     gl.Uniform1f(p.skyCover, sky.cloudCover);
     gl.Uniform1f(p.skyTime, time);
+    gl.ActiveTexture(GL_TEXTURE0);
+    gl.BindTexture(GL_TEXTURE_2D, cloudTexture_);
+    gl.Uniform1i(p.skyClouds, 0);
     // Drawn after the opaque world at the far plane, so that only the pixels
     // the world left free run the sky's shader.
     gl.Enable(GL_DEPTH_TEST);
@@ -294,6 +352,7 @@ void WorldRenderer::drawWorld(const Engine& engine, const Camera* camera, const 
     viewProj_ = proj * view;
     Frustum frustum(viewProj_);
     frustum_ = &frustum;
+    eye_ = eye;
 
     const Programs& p = *programs_;
     const Uniforms& u = p.u;
@@ -317,8 +376,7 @@ void WorldRenderer::drawWorld(const Engine& engine, const Camera* camera, const 
     gl.Uniform4f(u.tint, 1, 1, 1, 1);
     gl.Uniform4f(u.lamps, 0, 0, 0, 0);
 
-    Mat4 identity;
-    for (const GpuMesh& m : staticMeshes_) drawMesh(m, identity, 1);
+    for (const LodChunk& chunk : track_) queueChunk(chunk);
 
     // Which objects are cars of a train, and whose lamps they show.
     std::map<const SceneObject*, const Train*> wagons;
@@ -355,40 +413,46 @@ void WorldRenderer::drawWorld(const Engine& engine, const Camera* camera, const 
                 lamps[1] = loco->cabinLightsOn() ? 0.8f : 0.0f;
             }
         }
-        gl.Uniform4f(u.lamps, lamps[0], lamps[1], 0.35f, 0);
         if (model) {
             const GpuMesh* mesh = modelMesh(*model, world);
-            if (!mesh) return;
             const ModelEntry& entry = *models_[model];
-            if (entry.worldSpace) {
-                for (const GpuMesh& chunk : entry.meshes) drawMesh(chunk, identity, 1);
-            } else {
-                drawMesh(*mesh, world, maxScale);
+            if (!entry.chunks.empty()) {
+                for (const LodChunk& chunk : entry.chunks) queueChunk(chunk);
+            } else if (mesh) {
+                queueMesh(*mesh, world, maxScale, lamps[0], lamps[1]);
             }
         } else {
-            drawMesh(train ? *locomotive_ : *coach_, world, maxScale);
+            queueMesh(train ? *locomotive_ : *coach_, world, maxScale, lamps[0], lamps[1]);
         }
     });
+    drawQueue();
     gl.Uniform4f(u.lamps, 0, 0, 0, 0);
 
     drawSky(sky, viewProj_, eye, time);
-    gl.UseProgram(p.world);
 
     if (!effects.empty()) {
         MeshData smoke, fire;
         buildEffects(effects, eye, time, smoke, fire);
+        gl.UseProgram(p.particles);
+        gl.UniformMatrix4fv(p.particleViewProj, 1, GL_FALSE, viewProj_.m);
+        gl.Uniform3f(p.particleEye, eye.x, eye.y, eye.z);
+        Rgb fog = linear(sky.horizon);
+        gl.Uniform3f(p.particleFog, fog.r, fog.g, fog.b);
+        gl.Uniform1f(p.particleFogDensity, sky.fogDensity);
         gl.Enable(GL_BLEND);
         gl.DepthMask(GL_FALSE);
         gl.Disable(GL_CULL_FACE);
         if (!smoke.empty()) {
             gl.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
             effectsAlpha_.upload(gl, smoke);
-            drawMesh(effectsAlpha_, identity, 1);
+            effectsAlpha_.draw(gl);
+            ++stats_.drawCalls;
         }
         if (!fire.empty()) {
             gl.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
             effectsGlow_.upload(gl, fire);
-            drawMesh(effectsGlow_, identity, 1);
+            effectsGlow_.draw(gl);
+            ++stats_.drawCalls;
         }
         gl.DepthMask(GL_TRUE);
         gl.Disable(GL_BLEND);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "packages/render/gl/gpu_mesh.h"
+#include "packages/render/mesh/lod_mesh.h"
 #include "packages/render/world/mat4.h"
 #include "packages/render/world/sky.h"
 
@@ -47,19 +48,35 @@ public:
 private:
     struct Programs;
     struct ModelEntry;
+    // A static world-space mesh in levels of detail (track and terrain chunks).
+    struct LodChunk {
+        LodChunk(const Gl& gl, const LodMeshData& data);
+        std::array<GpuMesh, 3> levels;
+    };
     void syncScenes(const Engine& engine);
     void drawSky(const SkyLight& sky, const Mat4& viewProj, Vec3 eye, float time);
     void drawWorld(const Engine& engine, const Camera* camera, const SkyLight& sky, int width,
                    int height, float time);
-    void drawMesh(const GpuMesh& mesh, const Mat4& model, float maxScale);
+    // One opaque mesh to draw this frame, with its lamps and the squared
+    // distance of its centre from the eye.
+    struct DrawItem {
+        const GpuMesh* mesh;
+        Mat4 model;
+        float lamps, cabin;
+        float distance;
+    };
+    // Culls against the view and queues; drawQueue() draws nearest first.
+    void queueMesh(const GpuMesh& mesh, const Mat4& model, float maxScale, float lamps, float cabin);
+    void queueChunk(const LodChunk& chunk);
+    void drawQueue();
     const GpuMesh* modelMesh(const Model& model, const Mat4& world);
     void ensureStatic(const Engine& engine);
 
     const Gl* gl_ = nullptr;
     std::unique_ptr<Programs> programs_;
-    GLuint skyVao_ = 0, skyVbo_ = 0;
+    GLuint skyVao_ = 0, skyVbo_ = 0, cloudTexture_ = 0;
     std::vector<std::pair<const Scene*, double>> sceneKey_;
-    std::vector<GpuMesh> staticMeshes_;  // track and terrain, world coordinates
+    std::vector<LodChunk> track_;  // world coordinates
     bool staticBuilt_ = false;
     std::map<const Model*, std::unique_ptr<ModelEntry>> models_;
     std::unique_ptr<GpuMesh> locomotive_, coach_;
@@ -67,6 +84,8 @@ private:
     Mat4 viewProj_;
     WorldStats stats_;
     const void* frustum_ = nullptr;
+    Vec3 eye_;
+    std::vector<DrawItem> queue_;
 };
 
 }  // namespace ts

@@ -2,6 +2,7 @@
 // A box collider. On an object without a rigid body (in itself or an ancestor)
 // it is a trigger volume; on a rigid body it is that body's collider. Disabling
 // the component disarms a volume: it reports no entries until enabled again.
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/math/vec3.h"
@@ -42,6 +43,9 @@ private:
     bool isBody_ = false;
     Aabb gridBounds_;                   // a volume's world box when it was placed in the grid
     std::uint64_t lastGatheredBy_ = 0;  // the gathering pass that last saw this volume
+    // A volume's place in the order the grid took them in: the entries of one
+    // step are reported in this order, the same on every run.
+    std::size_t gridOrder_ = 0;
 };
 
 }  // namespace ts

@@ -25,7 +25,7 @@ void PhysicsWorld::insert(BoxCollider& volume) {
             for (int z = cellOf(b.min.z); z <= cellOf(b.max.z); ++z)
                 grid_[cellKey(x, y, z)].push_back(&volume);
     volume.inGrid_ = true;
-    ++volumeCount_;
+    volume.gridOrder_ = volumeCount_++;
     ++gridVersion_;
 }
 
@@ -84,7 +84,12 @@ void PhysicsWorld::detect(Scene& scene) {
             ++lastTests_;
             if (v->gridBounds_.overlaps(bb)) candidates_.push_back(v);
         }
-        std::sort(candidates_.begin(), candidates_.end());
+        // In placement order, not by address: the order of the entries must not
+        // depend on where the heap put the volumes.
+        std::sort(candidates_.begin(), candidates_.end(),
+                  [](const BoxCollider* a, const BoxCollider* b) {
+                      return a->gridOrder_ < b->gridOrder_;
+                  });
         for (BoxCollider* v : candidates_)
             if (std::find(body.inside.begin(), body.inside.end(), v) == body.inside.end())
                 entries_.emplace_back(body.collider, v);

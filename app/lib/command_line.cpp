@@ -84,6 +84,15 @@ const std::vector<OptionInfo>& optionSpecs() {
              a.wrongChoices = *p;
              return "";
          }},
+        {"--monkey", true, false,
+         [](RunArguments& a, std::string_view v) -> std::string {
+             auto n = parseInteger(v);
+             if (!n || *n < 0)
+                 return "--monkey: expected a seed, a whole number from 0 up, found " +
+                        withQuotes(v);
+             a.monkey = static_cast<std::uint64_t>(*n);
+             return "";
+         }},
         {"--trace", true, false,
          [](RunArguments& a, std::string_view v) { return setText(a.traceFile, v); }},
         {"--no-ads", false, false,
@@ -203,6 +212,10 @@ CommandLineResult parseCommandLine(const std::vector<std::string_view>& args) {
         result.error = "--wrong-choices is an option of --autopilot";
     else if (line.run.autopilot && !line.run.scriptFile.empty())
         result.error = "--autopilot and --script cannot be combined";
+    else if (line.run.monkey && (line.command != CommandKind::Run || !line.commandGiven))
+        result.error = "--monkey is an option of run (trackside run --monkey SEED)";
+    else if (line.run.monkey && (line.run.autopilot || !line.run.scriptFile.empty()))
+        result.error = "--monkey cannot be combined with --autopilot or --script";
     return result;
 }
 
@@ -232,6 +245,13 @@ Options of run:
                   Share 0..1 of the autopilot's choices taken wrong on purpose
                   (the other branch, an ignored stop warning), to play the
                   crash paths (default 0).
+  --monkey SEED   Let the monkey play: it taps random visible controls and
+                  drags random sliders at random times, checks the game's
+                  invariants after every frame and starts the game again when
+                  it quits; a broken one ends the run with its seed and frame
+                  and exit status 1 (default time limit 3600 s; without
+                  --store, a fresh store that is removed afterwards; see
+                  docs/reliability.md).
   --trace FILE    Write every trace event as JSON Lines to FILE ("-": standard
                   output, which then carries no readable log; see docs/trace.md).
   --no-ads        Run without the advertising service.

@@ -21,6 +21,7 @@ struct RunArguments {
     bool autopilot = false;  // the autopilot plays
     std::optional<std::uint64_t> seed;   // the autopilot's seed
     std::optional<double> wrongChoices;  // the autopilot's share of wrong choices, 0..1
+    std::optional<std::uint64_t> monkey;  // the monkey plays, with this seed
     std::string traceFile;   // empty: no trace; "-": standard output
     bool ads = true;
     std::string storeDir;    // empty: the store's default directory

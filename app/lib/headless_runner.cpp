@@ -116,7 +116,12 @@ RunResult runHeadless(const RunOptions& options) {
             autopilot->afterFrame();
             if (autopilot->finished()) break;
         }
+        if (options.afterFrame) {
+            if (std::string line = options.afterFrame(engine); !line.empty())
+                return failure(1, line);
+        }
     }
+    if (options.beforeEnd) options.beforeEnd(engine);
     RunResult result;
     if (autopilot) result.autopilot = autopilot->report();
     result.frames = engine.frame();

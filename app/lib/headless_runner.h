@@ -14,6 +14,8 @@
 
 namespace ts {
 
+class Engine;
+
 struct RunOptions {
     std::filesystem::path contentDir;  // holds build_list.json
     std::string scene;                 // empty: the first scene of the build list
@@ -33,6 +35,11 @@ struct RunOptions {
     TraceOutputs trace;
     // Engine log lines when no readable log shows them (null: dropped).
     std::ostream* diagnostics = nullptr;
+    // Called after every frame, after the script and the autopilot; a line
+    // returned ends the run as a failure (exit status 1) with that line.
+    std::function<std::string(Engine&)> afterFrame;
+    // Called once after the last frame, while the scenes are still loaded.
+    std::function<void(const Engine&)> beforeEnd;
 };
 
 struct RunResult {

@@ -12,6 +12,7 @@
 #include "app/lib/content_location.h"
 #include "app/lib/game_kinds.h"
 #include "app/lib/headless_runner.h"
+#include "app/lib/monkey_run.h"
 #include "platform/backend/headless_backend.h"
 #include "platform/content/content_catalog.h"
 #include "platform/store/key_value_store.h"
@@ -103,7 +104,8 @@ int run(const RunArguments& args, const ProgramEnvironment& env) {
     if (!args.quiet && !traceToStdout) options.trace.readable = env.out;
     options.trace.verbose = args.verbose;
 
-    RunResult result = runHeadless(options);
+    if (args.monkey && args.storeDir.empty()) options.storeDir.clear();
+    RunResult result = args.monkey ? runMonkey(options, *args.monkey) : runHeadless(options);
     if (result.exitCode != 0) {
         std::size_t start = 0;
         while (start < result.error.size()) {

@@ -1,0 +1,106 @@
+// The state after each level's script, and after the autopilot's run of each
+// level from the menu (seed 1), hashed, against the hashes recorded here: a change in what the game
+// does on the shipped content (or in how a step computes) shows up as a new hash. A deliberate
+// change of content or game logic is recorded by replacing the hash in kRecorded with the one the
+// failure prints; the state it hashed is written next to the test binary for
+// a diff against the one before (docs/reliability.md, "Determinism").
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+
+#include "platform/scene/scene.h"
+#include "platform/ui/widgets.h"
+#include "reliability/determinism_runs.h"
+#include "reliability/determinism_state.h"
+#include "support/engine_fixture.h"
+
+namespace ts {
+namespace {
+
+using test::Scenario;
+
+const std::map<std::string, std::string> kRecorded = {
+    {"level1", "c47f31dfa06aa5f2"},     {"level2", "1fd8cf64fd4a5dd4"},
+    {"level3", "12cbf5d3ed504552"},     {"level4", "4335dffe76979caa"},
+    {"level5", "f9e30308e81b0020"},     {"autopilot1", "4ee9b416a24ab751"},
+    {"autopilot2", "4f8d4517f9978a6c"}, {"autopilot3", "25987ac90578b1f2"},
+    {"autopilot4", "700e1cf7c4f8ca96"}, {"autopilot5", "06d28275c6719ec5"},
+};
+
+class StateAfterScript : public ::testing::TestWithParam<Scenario> {};
+
+TEST_P(StateAfterScript, HashesToTheRecordedValue) {
+    const Scenario& scenario = GetParam();
+    test::ScenarioRun run = test::runScenario(scenario);
+    ASSERT_EQ(run.result.exitCode, 0) << run.result.error;
+    if (scenario.autopilotLevel)
+        ASSERT_TRUE(run.result.autopilot.finished) << "the autopilot answered the result panel";
+    else
+        ASSERT_TRUE(run.result.quit) << "the script ends with quit";
+    const std::string hash = test::stateHash(run.state);
+    if (hash != kRecorded.at(scenario.name)) {
+        std::filesystem::path dir = std::filesystem::path(TRACKSIDE_BINARY_DIR) / "determinism";
+        std::filesystem::create_directories(dir);
+        std::filesystem::path file = dir / (scenario.name + ".state");
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << run.state;
+        ADD_FAILURE() << scenario.name << ": state hash " << hash << ", recorded "
+                      << kRecorded.at(scenario.name) << "; the state is in " << file.string()
+                      << "\n    {\"" << scenario.name << "\", \"" << hash << "\"},";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, StateAfterScript,
+                         ::testing::ValuesIn(test::levelScriptScenarios()), test::scenarioName);
+INSTANTIATE_TEST_SUITE_P(Autopilot, StateAfterScript,
+                         ::testing::ValuesIn(test::autopilotScenarios()), test::scenarioName);
+
+// What the canonical state holds: a millimetre of movement, an active flag, a
+// component's enabled flag, a slider value, a text and a store entry each
+// change it; what lies below a millimetre does not.
+TEST(CanonicalState, ChangesWithEveryPartItHolds) {
+    test::EngineFixture f;
+    SceneObject* train = nullptr;
+    Slider* slider = nullptr;
+    TextLabel* label = nullptr;
+    f.loadScene("scene", [&](Scene& s) {
+        train = &s.createObject("train");
+        SceneObject& panel = s.createObject("panel", train);
+        slider = &panel.add<Slider>();
+        label = &panel.add<TextLabel>();
+    });
+    const std::string before = test::canonicalState(f.engine);
+
+    train->setWorldPosition({0.0003f, 0, 0});
+    EXPECT_EQ(test::canonicalState(f.engine), before) << "below a millimetre";
+
+    struct Change {
+        const char* what;
+        std::function<void()> apply, undo;
+    };
+    const Change changes[] = {
+        {"position",
+         [&] {
+             train->setWorldPosition({0.002f, 0, 0});
+         },
+         [&] {
+             train->setWorldPosition({0, 0, 0});
+         }},
+        {"active", [&] { train->setActive(false); }, [&] { train->setActive(true); }},
+        {"enabled", [&] { label->setEnabled(false); }, [&] { label->setEnabled(true); }},
+        {"slider", [&] { slider->setValue(0.25f); }, [&] { slider->setValue(0); }},
+        {"text", [&] { label->setText("80 km/h"); }, [&] { label->setText(""); }},
+    };
+    for (const Change& c : changes) {
+        c.apply();
+        EXPECT_NE(test::canonicalState(f.engine), before) << c.what;
+        c.undo();
+        EXPECT_EQ(test::canonicalState(f.engine), before) << c.what << " undone";
+    }
+    EXPECT_NE(test::stateHash(before), test::stateHash(before + " "));
+}
+
+}  // namespace
+}  // namespace ts

@@ -16,7 +16,7 @@ constexpr int kInitialIntervals = 4;
 // Halvings of an initial interval at most; keeps absurd coordinates from exhausting memory
 // (such a piece just gets a coarser table).
 constexpr int kMaxDepth = 14;
-// Largest distance between the point an interval's cubic gives and the point at the true
+// Largest distance between the point an interval's polynomial gives and the point at the true
 // arc length, plus a share of the span's length so that huge coordinates are not refined to
 // the limit on rounding alone.
 constexpr double kPositionTolerance = 1e-5;

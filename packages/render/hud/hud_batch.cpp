@@ -182,10 +182,30 @@ void HudBatch::roundedBox(const ScreenBox& box, float radius, Colour colour, flo
 
 void HudBatch::roundedOutline(const ScreenBox& box, float radius, float width, Colour colour) {
     float hw = (box.x1 - box.x0) / 2, hh = (box.y1 - box.y0) / 2;
-    if (hw <= 0 || hh <= 0) return;
+    if (hw <= 0 || hh <= 0 || colour.a == 0) return;
     radius = std::clamp(radius, 0.0f, std::min(hw, hh));
-    quad(box.x0 - 1, box.y0 - 1, box.x1 + 1, box.y1 + 1, -hw - 1, -hh - 1, hw + 1, hh + 1, colour, hw, hh,
-         radius, width, kOutline);
+    // Only the band along the edge is shaded: four strips as deep as the
+    // corner (or the line), which together hold the whole outline.
+    float t = std::min(std::max(radius, width) + 1, std::min(hw, hh) + 1);
+    float cx = (box.x0 + box.x1) / 2, cy = (box.y0 + box.y1) / 2;
+    auto part = [&](float x0, float y0, float x1, float y1) {
+        quad(x0, y0, x1, y1, x0 - cx, y0 - cy, x1 - cx, y1 - cy, colour, hw, hh, radius, width, kOutline);
+    };
+    float X0 = box.x0 - 1, X1 = box.x1 + 1, Y0 = box.y0 - 1, Y1 = box.y1 + 1;
+    if (Y1 - Y0 <= 2 * (t + 1) || X1 - X0 <= 2 * (t + 1)) return part(X0, Y0, X1, Y1);
+    part(X0, Y1 - t - 1, X1, Y1);
+    part(X0, Y0, X1, Y0 + t + 1);
+    part(X0, Y0 + t + 1, X0 + t + 1, Y1 - t - 1);
+    part(X1 - t - 1, Y0 + t + 1, X1, Y1 - t - 1);
+}
+
+void HudBatch::verticalGradient(const ScreenBox& box, Colour top, Colour bottom) {
+    if (box.x1 <= box.x0 || box.y1 <= box.y0 || (top.a == 0 && bottom.a == 0)) return;
+    V a{box.x0, box.y0, 0, 0, bottom, 0, 0, 0, 0, kPlain};
+    V b{box.x1, box.y0, 0, 0, bottom, 0, 0, 0, 0, kPlain};
+    V d{box.x1, box.y1, 0, 0, top, 0, 0, 0, 0, kPlain};
+    V e{box.x0, box.y1, 0, 0, top, 0, 0, 0, 0, kPlain};
+    vertices_.insert(vertices_.end(), {a, b, d, a, d, e});
 }
 
 void HudBatch::circle(float cx, float cy, float r, Colour colour, float soft) {
@@ -272,21 +292,27 @@ std::vector<std::string> wrap(const Font& font, std::string_view text, float siz
 
 }  // namespace
 
+float HudBatch::fittedSize(std::string_view s, float width, float height, float size) const {
+    if (!font_ || s.empty() || width <= 2 || height <= 2) return size;
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        std::vector<std::string> lines = wrap(*font_, s, size, width);
+        float lineHeight = font_->lineHeight() * size / font_->baseSize();
+        float widest = 0;
+        for (const auto& l : lines) widest = std::max(widest, font_->measure(l, size));
+        if ((lineHeight * static_cast<float>(lines.size()) <= height && widest <= width) || size < 8) break;
+        size *= 0.85f;
+    }
+    return size;
+}
+
 void HudBatch::textInBox(std::string_view s, const ScreenBox& box, float size, Colour colour, TextAlign align,
                          bool outline) {
     if (!font_ || s.empty()) return;
     float w = box.x1 - box.x0, h = box.y1 - box.y0;
     if (w <= 2 || h <= 2) return;
-    std::vector<std::string> lines;
-    float lineHeight = 0;
-    for (int attempt = 0; attempt < 8; ++attempt) {
-        lines = wrap(*font_, s, size, w);
-        lineHeight = font_->lineHeight() * size / font_->baseSize();
-        float widest = 0;
-        for (const auto& l : lines) widest = std::max(widest, font_->measure(l, size));
-        if ((lineHeight * static_cast<float>(lines.size()) <= h && widest <= w) || size < 8) break;
-        size *= 0.85f;
-    }
+    size = fittedSize(s, w, h, size);
+    std::vector<std::string> lines = wrap(*font_, s, size, w);
+    float lineHeight = font_->lineHeight() * size / font_->baseSize();
     float k = size / font_->baseSize();
     float total = lineHeight * static_cast<float>(lines.size());
     float top = (box.y0 + box.y1) / 2 + total / 2;

@@ -29,6 +29,8 @@ public:
     void roundedBox(const ScreenBox& box, float radius, Colour colour, float soft = 0);
     // Only the outline of a rounded box, `width` pixels wide.
     void roundedOutline(const ScreenBox& box, float radius, float width, Colour colour);
+    // A box shaded from `top` to `bottom` (square corners: backdrops).
+    void verticalGradient(const ScreenBox& box, Colour top, Colour bottom);
     void circle(float cx, float cy, float radius, Colour colour, float soft = 0);
     void ring(float cx, float cy, float radius, float width, Colour colour);
     // A ring filled clockwise from the top through `fraction` of `sweep`
@@ -46,6 +48,8 @@ public:
     // breaks kept), shrunk to fit its height, centred vertically.
     void textInBox(std::string_view text, const ScreenBox& box, float size, Colour colour,
                    TextAlign align, bool outline);
+    // The size textInBox would draw `text` at in a box of that size.
+    float fittedSize(std::string_view text, float width, float height, float size) const;
     const Font* font() const { return font_; }
     int vertexCount() const { return static_cast<int>(vertices_.size()); }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "packages/ads/ad_service.h"
@@ -10,6 +11,7 @@
 #include "packages/render/camera.h"
 #include "packages/render/hud/font.h"
 #include "packages/render/hud/icons.h"
+#include "packages/render/hud/sprite_art.h"
 #include "platform/engine/engine.h"
 #include "platform/scene/scene.h"
 #include "platform/ui/widgets.h"
@@ -29,16 +31,20 @@ constexpr Colour kInk = rgb(0xffffff);
 constexpr Colour kShadow = rgb(0x000000, 90);
 constexpr const char* kDefaultColour = "#ffffffff";
 
-Colour rectColour(const SceneObject& o, Colour fallback) {
+// The colour the content gave the element: its ScreenRect's colour unless
+// that is the default white or fully transparent (containers and icon boxes
+// are given "#00000000" so as not to be drawn as panels).
+std::optional<Colour> ownColour(const SceneObject& o) {
     const ScreenRect* r = o.find<ScreenRect>();
-    if (!r || r->colour == kDefaultColour) return fallback;
-    return parseColour(r->colour).value_or(fallback);
+    if (!r || r->colour == kDefaultColour) return std::nullopt;
+    std::optional<Colour> c = parseColour(r->colour);
+    if (!c || c->a == 0) return std::nullopt;
+    return c;
 }
 
-bool hasOwnColour(const SceneObject& o) {
-    const ScreenRect* r = o.find<ScreenRect>();
-    return r && r->colour != kDefaultColour && parseColour(r->colour).has_value();
-}
+Colour rectColour(const SceneObject& o, Colour fallback) { return ownColour(o).value_or(fallback); }
+
+bool hasOwnColour(const SceneObject& o) { return ownColour(o).has_value(); }
 
 Colour inkOn(Colour fill) { return fill.luminance() > 0.62f && fill.a > 120 ? rgb(0x17202b) : kInk; }
 
@@ -52,10 +58,51 @@ bool isPressed(const HudState& s, const SceneObject* o) {
     return std::find(s.pressed.begin(), s.pressed.end(), o) != s.pressed.end();
 }
 
-void drawPanel(HudBatch& b, const ScreenBox& box, Colour c, float scale) {
+// The screen's size, for panels that fill it.
+struct Screen {
+    float width = 0, height = 0, scale = 1;
+    bool filledBy(const ScreenBox& b) const {
+        return b.x0 <= 1 && b.y0 <= 1 && b.x1 >= width - 1 && b.y1 >= height - 1;
+    }
+};
+
+// A panel; `picture` for an Image's panel sprite (menu backgrounds).
+void drawPanel(HudBatch& b, const ScreenBox& box, Colour c, const Screen& screen, bool picture = false) {
+    if (screen.filledBy(box)) {
+        if (c.a >= 240) {
+            // An opaque screen (loading, start): a gentle light from the top.
+            b.verticalGradient(box, c.mixed(rgb(0xffffff, c.a), 0.08f), c.scaled(0.8f).withAlpha(c.a));
+        } else if (picture) {
+            // A menu backdrop: denser at the top and bottom edges, where the
+            // menus put their titles and buttons, lighter in the middle, so
+            // that the scene behind still shows.
+            float mid = (box.y0 + box.y1) / 2;
+            Colour thin = c.withAlpha(static_cast<std::uint8_t>(c.a * 0.45f));
+            b.verticalGradient({box.x0, mid, box.x1, box.y1}, c, thin);
+            b.verticalGradient({box.x0, box.y0, box.x1, mid}, thin, c.withAlpha(static_cast<std::uint8_t>(c.a * 0.9f)));
+        } else {
+            b.roundedBox(box, 0, c);
+        }
+        return;
+    }
+    float scale = screen.scale;
     float r = std::min(18 * scale, side(box) * 0.25f);
     if (c.a > 200) b.roundedBox({box.x0, box.y0 - 3 * scale, box.x1, box.y1 - 3 * scale}, r, kShadow, 8 * scale);
     b.roundedBox(box, r, c);
+    // A faint light rim, as on the buttons.
+    if (c.a > 200) b.roundedOutline(box, r, 1.5f * scale, rgb(0xffffff, 28));
+}
+
+// An opaque panel over a good part of the screen (pause, result, fail,
+// celebration, stop panel): what was drawn before it is dimmed.
+bool isModalPanel(const SceneObject& o, const ScreenBox& box, const Screen& screen) {
+    std::optional<Colour> c = ownColour(o);
+    if (!c || c->a < 224 || o.find<Button>() || screen.filledBy(box)) return false;
+    const Image* img = o.find<Image>();
+    if (img && (isIconName(img->sprite()) || isSpriteArt(img->sprite()) || img->sprite() == "speedometer"))
+        return false;
+    float area = (box.x1 - box.x0) * (box.y1 - box.y0);
+    return area >= 0.15f * screen.width * screen.height;
 }
 
 // The speed of the locomotive nearest the drawn camera, km/h, and its limit.
@@ -105,14 +152,26 @@ void speedometer(const Engine& engine, HudBatch& b, const ScreenBox& box, Colour
 }
 
 void image(const Engine& engine, HudBatch& b, const SceneObject& o, const Image& img, const ScreenBox& box,
-           float scale) {
+           const Screen& screen) {
+    const float scale = screen.scale;
     const std::string& sprite = img.sprite();
     if (sprite == "speedometer") return speedometer(engine, b, box, rectColour(o, kAccent), scale);
+    if (isSpriteArt(sprite)) {
+        drawSpriteArt(b, sprite, box, rectColour(o, kPanel), hasOwnColour(o), scale);
+        return;
+    }
     float fill = img.fillAmount();
     if (isIconName(sprite)) {
         Colour c = rectColour(o, kInk);
-        if (fill < 1) drawIcon(b, sprite, box, c.withAlpha(static_cast<std::uint8_t>(c.a * 0.3f)));
-        if (fill > 0) drawIcon(b, sprite, box, c);
+        ScreenBox at = box;
+        if (c.a < 255 && hasOwnColour(o)) {
+            // A see-through colour is a panel's: the icon sits on that panel, in ink.
+            drawPanel(b, box, c, screen);
+            at = inset(box, side(box) * 0.15f);
+            c = inkOn(c);
+        }
+        if (fill < 1) drawIcon(b, sprite, at, c.withAlpha(static_cast<std::uint8_t>(c.a * 0.3f)));
+        if (fill > 0) drawIcon(b, sprite, at, c);
         return;
     }
     Colour c = rectColour(o, kPanel);
@@ -123,7 +182,7 @@ void image(const Engine& engine, HudBatch& b, const SceneObject& o, const Image&
         b.arc(cx, cy, r, r * 0.28f, -135, 270 * fill, c);
         return;
     }
-    if (fill >= 1) return drawPanel(b, box, c, scale);
+    if (fill >= 1) return drawPanel(b, box, c, screen, true);
     // A gauge: the track, then the filled part along the longer side.
     float r = std::min(12 * scale, side(box) * 0.5f);
     b.roundedBox(box, r, rgb(0x000000, 110));
@@ -153,21 +212,60 @@ void button(HudBatch& b, const SceneObject& o, const Button& btn, const ScreenBo
     float w = box.x1 - box.x0, h = box.y1 - box.y0;
     bool icon = isIconName(btn.icon);
     if (icon && btn.label.empty()) {
-        drawIcon(b, btn.icon, inset(box, side(box) * 0.2f), ink);
-    } else if (icon && h > w * 0.8f) {
-        drawIcon(b, btn.icon, {box.x0, box.y0 + h * 0.38f, box.x1, box.y1 - h * 0.1f}, ink);
-        b.textInBox(btn.label, {box.x0 + 4 * scale, box.y0 + h * 0.06f, box.x1 - 4 * scale, box.y0 + h * 0.36f},
-                    std::min(h * 0.22f, 20 * scale), ink, TextAlign::Centre, false);
+        drawIcon(b, btn.icon, inset(box, side(box) * 0.22f), ink);
+    } else if (icon && w >= 2.4f * h) {
+        // Wide: the icon and the label side by side, centred together.
+        float s = h * 0.5f, gap = h * 0.18f, pad = h * 0.25f;
+        float avail = w - s - gap - 2 * pad;
+        float size = std::min(h * 0.4f, 28 * scale);
+        float oneLine = b.font() ? b.font()->measure(btn.label, size) : 0;
+        if (oneLine <= avail / 0.75f)
+            size = std::min(size, size * avail / std::max(1.0f, oneLine));
+        else
+            size = b.fittedSize(btn.label, avail, h * 0.8f, size);
+        float textW = b.font() ? std::min(b.font()->measure(btn.label, size), avail) : 0;
+        float x = std::max(box.x0 + pad, (box.x0 + box.x1) / 2 - (s + gap + textW) / 2);
+        drawIcon(b, btn.icon, {x, box.y0 + (h - s) / 2, x + s, box.y0 + (h + s) / 2}, ink);
+        // A little room to spare, so that the measured line is not wrapped again.
+        b.textInBox(btn.label, {x + s + gap, box.y0 + h * 0.1f, x + s + gap + textW + 4 * scale, box.y1 - h * 0.1f},
+                    size, ink, TextAlign::Left, false);
     } else if (icon) {
-        float s = h * 0.62f;
-        ScreenBox ib{box.x0 + h * 0.2f, box.y0 + (h - s) / 2, box.x0 + h * 0.2f + s, box.y0 + (h + s) / 2};
-        drawIcon(b, btn.icon, ib, ink);
-        b.textInBox(btn.label, {ib.x1 + h * 0.15f, box.y0, box.x1 - h * 0.2f, box.y1},
-                    std::min(h * 0.42f, 28 * scale), ink, TextAlign::Centre, false);
+        // The icon above the label, the pair centred in the box. A label that
+        // fits on one line a little smaller stays on one line.
+        float pad = std::min(8 * scale, w * 0.06f), vpad = std::min(6 * scale, h * 0.08f);
+        float size = std::min(h * 0.2f, 22 * scale);
+        float width = w - 2 * pad;
+        float oneLine = b.font() ? b.font()->measure(btn.label, size) : 0;
+        float labelH;
+        if (oneLine <= width / 0.75f) {
+            size = std::min(size, size * width / std::max(1.0f, oneLine));
+            labelH = size * 1.25f;
+        } else {
+            labelH = std::min(h * 0.42f, size * 1.25f * 3);
+            size = b.fittedSize(btn.label, width, labelH, size);
+            float lines = b.font() ? std::ceil(b.font()->measure(btn.label, size) / std::max(1.0f, width)) : 1;
+            labelH = std::min(labelH, size * 1.25f * std::clamp(lines, 1.0f, 3.0f));
+        }
+        float gap = h * 0.04f;
+        float s = std::min({h - labelH - gap - 2 * vpad, w * 0.5f, 64 * scale});
+        float top = (box.y0 + box.y1) / 2 + (s + gap + labelH) / 2;
+        float cx = (box.x0 + box.x1) / 2;
+        drawIcon(b, btn.icon, {cx - s / 2, top - s, cx + s / 2, top}, ink);
+        b.textInBox(btn.label, {box.x0 + pad, top - s - gap - labelH, box.x1 - pad, top - s - gap}, size, ink,
+                    TextAlign::Centre, false);
     } else if (!btn.label.empty()) {
         b.textInBox(btn.label, inset(box, std::min(10 * scale, h * 0.15f)), std::min(h * 0.45f, 30 * scale), ink,
                     TextAlign::Centre, false);
     }
+}
+
+// A slider's label as it fits: in full, or without its part in brackets
+// when the full text would be too small to read.
+std::string fittingLabel(const HudBatch& b, const std::string& label, const ScreenBox& box, float size,
+                         float smallest) {
+    if (b.fittedSize(label, box.x1 - box.x0, box.y1 - box.y0, size) >= smallest) return label;
+    std::size_t cut = label.find(" (");
+    return cut == std::string::npos ? label : label.substr(0, cut);
 }
 
 void slider(HudBatch& b, const SceneObject& o, const Slider& s, const ScreenBox& box, bool pressed,
@@ -181,11 +279,14 @@ void slider(HudBatch& b, const SceneObject& o, const Slider& s, const ScreenBox&
     float cross = vertical ? w : h;
     float thick = std::max(6 * scale, cross * 0.32f);
     float knob = std::min(cross * 0.46f, thick * 1.5f);
+    // A vertical slider keeps its label inside its own box, at the top, so
+    // that sliders standing side by side never share the space above them.
+    float labelH = vertical && !s.label.empty() ? std::min(44 * scale, h * 0.16f) : 0;
     ScreenBox track = vertical ? ScreenBox{(box.x0 + box.x1 - thick) / 2, box.y0 + knob, (box.x0 + box.x1 + thick) / 2,
-                                           box.y1 - knob}
+                                           box.y1 - labelH - knob * (labelH > 0 ? 0.9f : 1.0f)}
                                : ScreenBox{box.x0 + knob, (box.y0 + box.y1 - thick) / 2, box.x1 - knob,
                                            (box.y0 + box.y1 + thick) / 2};
-    b.roundedBox(inset(box, -2 * scale), std::min(cross / 2, 22 * scale), rgb(0x0e141b, 120));
+    b.roundedBox(inset(box, -2 * scale), std::min(cross / 2, 22 * scale), rgb(0x0e141b, 140));
     b.roundedBox(track, thick / 2, rgb(0x000000, 130));
     ScreenBox filled = track;
     float kx, ky;
@@ -202,12 +303,16 @@ void slider(HudBatch& b, const SceneObject& o, const Slider& s, const ScreenBox&
     b.circle(kx, ky - 2 * scale, knob, kShadow, 4 * scale);
     b.circle(kx, ky, knob, usable ? (pressed ? rgb(0xfff2d6) : rgb(0xffffff)) : rgb(0xaab0b8));
     b.circle(kx, ky, knob * 0.45f, accent);
-    if (!s.label.empty()) {
+    if (s.label.empty()) return;
+    Colour ink = usable ? kInk : rgb(0xc8ccd2, 170);
+    if (vertical) {
+        ScreenBox lb{box.x0 + 3 * scale, box.y1 - labelH, box.x1 - 3 * scale, box.y1 - 4 * scale};
+        float size = 14 * scale;
+        b.textInBox(fittingLabel(b, s.label, lb, size, 11 * scale), lb, size, ink, TextAlign::Centre, false);
+    } else {
         float size = 16 * scale;
-        ScreenBox lb = vertical ? ScreenBox{box.x0 - 40 * scale, box.y1 + 2 * scale, box.x1 + 40 * scale,
-                                            box.y1 + size * 1.5f}
-                                : ScreenBox{box.x0, box.y1 + 2 * scale, box.x1, box.y1 + size * 1.5f};
-        b.textInBox(s.label, lb, size, kInk, TextAlign::Centre, true);
+        ScreenBox lb{box.x0, box.y1 + 2 * scale, box.x1, box.y1 + size * 1.5f};
+        b.textInBox(fittingLabel(b, s.label, lb, size, 11 * scale), lb, size, ink, TextAlign::Centre, true);
     }
 }
 
@@ -218,7 +323,7 @@ void toggle(HudBatch& b, const SceneObject& o, const Toggle& t, const ScreenBox&
     bool withLabel = !t.label.empty() && w > pw * 1.6f;
     float px1 = withLabel ? box.x1 - 4 * scale : (box.x0 + box.x1 + pw) / 2;
     ScreenBox pill{px1 - pw, (box.y0 + box.y1 - ph) / 2, px1, (box.y0 + box.y1 + ph) / 2};
-    if (hasOwnColour(o)) drawPanel(b, box, rectColour(o, kPanel), scale);
+    if (hasOwnColour(o)) drawPanel(b, box, rectColour(o, kPanel), Screen{0, 0, scale});
     Colour on = kOn, off = kOff;
     if (!usable) on = faded(on), off = faded(off);
     b.roundedBox(pill, ph / 2, t.isOn() ? on : off);
@@ -247,9 +352,15 @@ ScreenBox interstitialCloseBox(int width, int height) {
 
 void drawHud(const Engine& engine, const HudLayout& layout, const HudState& state, HudBatch& b) {
     float scale = layout.scale;
+    Screen screen{static_cast<float>(layout.width), static_cast<float>(layout.height), scale};
+    bool dimmed = false;
     for (const HudItem& item : layout.items) {
         const SceneObject& o = *item.object;
         const ScreenBox& box = item.box;
+        if (!dimmed && isModalPanel(o, box, screen)) {
+            b.roundedBox({0, 0, screen.width, screen.height}, 0, rgb(0x05090f, 120));
+            dimmed = true;
+        }
         bool pressed = isPressed(state, &o);
         if (const auto* btn = o.find<Button>()) {
             button(b, o, *btn, box, pressed, scale);
@@ -258,9 +369,9 @@ void drawHud(const Engine& engine, const HudLayout& layout, const HudState& stat
         } else if (const auto* t = o.find<Toggle>()) {
             toggle(b, o, *t, box, scale);
         } else if (const auto* img = o.find<Image>()) {
-            image(engine, b, o, *img, box, scale);
-        } else if (drawsOwnPanel(o)) {
-            drawPanel(b, box, rectColour(o, kPanel), scale);
+            image(engine, b, o, *img, box, screen);
+        } else if (hasOwnColour(o)) {
+            drawPanel(b, box, rectColour(o, kPanel), screen);
         }
         // A label on the same object as a panel or image is drawn over it.
         if (const auto* l = o.find<TextLabel>()) label(b, *l, box, scale);

@@ -231,6 +231,68 @@ void slow(HudBatch& b, const Frame& f, Colour c) {
     b.circle(f.cx, f.cy, f.h * 0.14f, c);
 }
 
+void shield(HudBatch& b, const Frame& f, Colour c) {
+    b.roundedBox(f.box(-0.7f, -0.05f, 0.7f, 0.85f), f.h * 0.12f, c);
+    b.triangle(f.x(-0.7f), f.y(0.05f), f.x(0), f.y(-0.92f), f.x(0.7f), f.y(0.05f), c);
+    Colour ink = c.scaled(0.3f).withAlpha(c.a);
+    b.line(f.x(-0.32f), f.y(0.12f), f.x(-0.08f), f.y(-0.14f), f.h * 0.14f, ink);
+    b.line(f.x(-0.08f), f.y(-0.14f), f.x(0.36f), f.y(0.42f), f.h * 0.14f, ink);
+}
+
+void grid(HudBatch& b, const Frame& f, Colour c) {
+    for (float x : {-0.45f, 0.45f})
+        for (float y : {-0.45f, 0.45f})
+            b.roundedBox(f.box(x - 0.36f, y - 0.36f, x + 0.36f, y + 0.36f), f.h * 0.1f, c);
+}
+
+void help(HudBatch& b, const Frame& f, Colour c) {
+    b.arc(f.cx, f.y(0.35f), f.h * 0.5f, f.h * 0.2f, -80, 250, c);
+    b.line(f.x(0.3f), f.y(0.05f), f.cx, f.y(-0.2f), f.h * 0.2f, c);
+    b.line(f.cx, f.y(-0.2f), f.cx, f.y(-0.38f), f.h * 0.2f, c);
+    b.circle(f.cx, f.y(-0.75f), f.h * 0.13f, c);
+}
+
+void exitDoor(HudBatch& b, const Frame& f, Colour c) {
+    b.roundedOutline(f.box(-0.8f, -0.85f, 0.15f, 0.85f), f.h * 0.05f, f.h * 0.15f, c);
+    b.line(f.x(-0.25f), f.cy, f.x(0.5f), f.cy, f.h * 0.18f, c);
+    b.triangle(f.x(0.9f), f.cy, f.x(0.42f), f.y(0.38f), f.x(0.42f), f.y(-0.38f), c);
+}
+
+void musicOff(HudBatch& b, const Frame& f, Colour c) {
+    music(b, Frame{f.cx, f.cy, f.h * 0.85f}, c);
+    b.line(f.x(-0.85f), f.y(-0.85f), f.x(0.85f), f.y(0.85f), f.h * 0.14f, c);
+}
+
+void pointer(HudBatch& b, const Frame& f, Colour c) {
+    b.triangle(f.x(-0.55f), f.y(0.85f), f.x(-0.55f), f.y(-0.45f), f.x(0.45f), f.y(0.05f), c);
+    b.line(f.x(-0.15f), f.y(-0.05f), f.x(0.2f), f.y(-0.7f), f.h * 0.2f, c);
+}
+
+void clickOff(HudBatch& b, const Frame& f, Colour c) {
+    pointer(b, Frame{f.cx, f.cy, f.h * 0.85f}, c);
+    b.line(f.x(-0.85f), f.y(-0.85f), f.x(0.85f), f.y(0.85f), f.h * 0.14f, c);
+}
+
+void wheel(HudBatch& b, const Frame& f, Colour c) {
+    b.ring(f.cx, f.cy, f.h * 0.88f, f.h * 0.18f, c);
+    const float kPi = 3.14159265f;
+    for (int i = 0; i < 3; ++i) {
+        float a = kPi * static_cast<float>(i) / 3;
+        b.line(f.x(std::cos(a) * 0.75f), f.y(std::sin(a) * 0.75f), f.x(-std::cos(a) * 0.75f),
+               f.y(-std::sin(a) * 0.75f), f.h * 0.12f, c);
+    }
+    b.circle(f.cx, f.cy, f.h * 0.2f, c);
+}
+
+void loading(HudBatch& b, const Frame& f, Colour c) {
+    const float kPi = 3.14159265f;
+    for (int i = 0; i < 8; ++i) {
+        float a = kPi / 2 - 2 * kPi * static_cast<float>(i) / 8;
+        Colour dot = c.withAlpha(static_cast<std::uint8_t>(c.a * (1.0f - 0.1f * static_cast<float>(i))));
+        b.circle(f.x(std::cos(a) * 0.7f), f.y(std::sin(a) * 0.7f), f.h * (0.2f - 0.012f * static_cast<float>(i)), dot);
+    }
+}
+
 struct IconEntry {
     std::string_view name;
     Draw draw;
@@ -248,10 +310,25 @@ constexpr std::array kIcons = {
     IconEntry{"speed", speed},         IconEntry{"slow", slow},           IconEntry{"warning", warning},
     IconEntry{"info", info},           IconEntry{"sound-on", soundOn},    IconEntry{"sound-off", soundOff},
     IconEntry{"music", music},         IconEntry{"train", train},         IconEntry{"passengers", passengers},
-    IconEntry{"switch", switchTrack},
+    IconEntry{"switch", switchTrack},  IconEntry{"privacy", shield},      IconEntry{"more", grid},
+    IconEntry{"help", help},           IconEntry{"exit", exitDoor},       IconEntry{"music-off", musicOff},
+    IconEntry{"click-off", clickOff},  IconEntry{"wheel", wheel},         IconEntry{"loading", loading},
+};
+
+// Other names content uses for the same pictures.
+struct IconAlias {
+    std::string_view alias, name;
+};
+constexpr std::array kAliases = {
+    IconAlias{"tick", "check"},        IconAlias{"back", "arrow-left"}, IconAlias{"lamp-on", "cabin-lights"},
+    IconAlias{"lamp", "cabin-lights"}, IconAlias{"sound", "sound-on"},  IconAlias{"power", "engine"},
 };
 
 const IconEntry* findIcon(std::string_view name) {
+    // "icon-lock" is the lock.
+    if (name.substr(0, 5) == "icon-") name.remove_prefix(5);
+    for (const IconAlias& a : kAliases)
+        if (a.alias == name) name = a.name;
     for (const IconEntry& e : kIcons)
         if (e.name == name) return &e;
     return nullptr;

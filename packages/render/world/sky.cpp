@@ -27,7 +27,7 @@ SkyLight skyFor(std::string_view material) {
     } else {
         s.zenith = rgb(0x3b7dd8);
         s.horizon = rgb(0xc4def2);
-        s.ground = rgb(0xc9d9df);
+        s.ground = rgb(0x8c9f86);
         s.sun = rgb(0xfff3dc);
         s.sunGlow = rgb(0xffe2b0);
         s.skyAmbient = rgb(0x8db4e2);

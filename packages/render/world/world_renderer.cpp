@@ -157,7 +157,6 @@ void WorldRenderer::syncScenes(const Engine& engine) {
     if (key == sceneKey_) return;
     sceneKey_ = std::move(key);
     track_.clear();
-    staticBuilt_ = false;
     models_.clear();
 }
 
@@ -180,14 +179,20 @@ TrackProximity proximityOf(const Engine& engine) {
 
 }  // namespace
 
-void WorldRenderer::ensureStatic(const Engine& engine) {
-    if (staticBuilt_) return;
-    staticBuilt_ = true;
-    for (const auto& scene : engine.scenes())
-        for (const auto& o : scene->allObjects())
-            if (const auto* rail = o->find<RailNetwork>())
-                for (const LodMeshData& chunk : buildTrackMeshes(rail->network()))
-                    if (!chunk.levels[0].empty()) track_.emplace_back(*gl_, chunk);
+void WorldRenderer::queueTrack(const Engine& engine) {
+    // Only the networks switched on are drawn (the level scene holds every
+    // level's track); each is built the first time it is seen.
+    forEachLiveObject(engine, [&](const SceneObject& o) {
+        const auto* rail = o.find<RailNetwork>();
+        if (!rail || !rail->enabledInHierarchy()) return;
+        auto& chunks = track_[rail];
+        if (!chunks) {
+            chunks = std::make_unique<std::vector<LodChunk>>();
+            for (const LodMeshData& chunk : buildTrackMeshes(rail->network()))
+                if (!chunk.levels[0].empty()) chunks->emplace_back(*gl_, chunk);
+        }
+        for (const LodChunk& chunk : *chunks) queueChunk(chunk);
+    });
 }
 
 const GpuMesh* WorldRenderer::modelMesh(const Model& model, const Mat4& world) {
@@ -341,7 +346,6 @@ void WorldRenderer::draw(const Engine& engine, int width, int height) {
 void WorldRenderer::drawWorld(const Engine& engine, const Camera* camera, const SkyLight& sky,
                               int width, int height, float time) {
     const Gl& gl = *gl_;
-    ensureStatic(engine);
     const SceneObject& eyeObject = camera->object();
     Vec3 eye = eyeObject.worldPosition();
     Quat look = eyeObject.worldRotation();
@@ -376,7 +380,7 @@ void WorldRenderer::drawWorld(const Engine& engine, const Camera* camera, const 
     gl.Uniform4f(u.tint, 1, 1, 1, 1);
     gl.Uniform4f(u.lamps, 0, 0, 0, 0);
 
-    for (const LodChunk& chunk : track_) queueChunk(chunk);
+    queueTrack(engine);
 
     // Which objects are cars of a train, and whose lamps they show.
     std::map<const SceneObject*, const Train*> wagons;

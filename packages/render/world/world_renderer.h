@@ -21,6 +21,7 @@ class Model;
 class Camera;
 class SceneObject;
 class Scene;
+class RailNetwork;
 
 struct WorldStats {
     int drawCalls = 0;
@@ -70,14 +71,14 @@ private:
     void queueChunk(const LodChunk& chunk);
     void drawQueue();
     const GpuMesh* modelMesh(const Model& model, const Mat4& world);
-    void ensureStatic(const Engine& engine);
+    void queueTrack(const Engine& engine);
 
     const Gl* gl_ = nullptr;
     std::unique_ptr<Programs> programs_;
     GLuint skyVao_ = 0, skyVbo_ = 0, cloudTexture_ = 0;
     std::vector<std::pair<const Scene*, double>> sceneKey_;
-    std::vector<LodChunk> track_;  // world coordinates
-    bool staticBuilt_ = false;
+    // The track of each rail network, world coordinates.
+    std::map<const RailNetwork*, std::unique_ptr<std::vector<LodChunk>>> track_;
     std::map<const Model*, std::unique_ptr<ModelEntry>> models_;
     std::unique_ptr<GpuMesh> locomotive_, coach_;
     GpuMesh effectsAlpha_, effectsGlow_;

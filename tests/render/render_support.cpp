@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "app/lib/game_kinds.h"
+#include "game/frontend/menu.h"
 #include "platform/backend/sdl/gl_window.h"
 #include "platform/content/content_catalog.h"
 #include "platform/scene/scene.h"
@@ -62,6 +63,36 @@ SceneObject* FixtureGame::object(const std::string& name) const {
     SceneObject* o = engine.activeScene() ? engine.activeScene()->findObject(name) : nullptr;
     if (!o) throw std::runtime_error("no object " + name);
     return o;
+}
+
+ShippedGame::ShippedGame(const std::string& scene, std::optional<int> level, const std::string& script) {
+    Menu::levelNo = 0;
+    Menu::soundon = false;
+    Menu::btnsound = false;
+    SessionOptions options;
+    options.contentDir = TRACKSIDE_SOURCE_DIR "/content";
+    options.scene = scene;
+    options.level = level;
+    options.setLevelIndex = [](int l) { Menu::levelNo = l; };
+    if (!script.empty()) options.scriptFile = options.contentDir / "scripts" / script;
+    options.ads = false;
+    std::string error;
+    int code = 0;
+    session = GameSession::start(backend, options, error, code);
+    if (!session) throw std::runtime_error("shipped game: " + error);
+}
+
+ShippedGame::~ShippedGame() = default;
+
+void ShippedGame::playTo(double seconds) {
+    Engine& e = engine();
+    while (e.time() + 1e-9 < seconds && !e.quitRequested()) session->advance(backend.nextFrameTime());
+}
+
+SceneObject* ShippedGame::object(const std::string& name) {
+    for (const auto& scene : engine().scenes())
+        if (SceneObject* o = scene->findObject(name)) return o;
+    throw std::runtime_error("no object " + name);
 }
 
 Picture::Rgb Picture::at(int x, int y) const {

@@ -114,6 +114,35 @@ const std::vector<OptionInfo>& optionSpecs() {
              a.verbose = true;
              return std::string();
          }},
+        {"--at", true, false,
+         [](RunArguments& a, std::string_view v) -> std::string {
+             auto s = parseNumber(v);
+             if (!s || *s < 0 || *s > 86400)
+                 return "--at: expected seconds of game time from 0 to 86400, found " + withQuotes(v);
+             a.at = *s;
+             return "";
+         }},
+        {"--size", true, false,
+         [](RunArguments& a, std::string_view v) -> std::string {
+             auto x = v.find('x');
+             auto w = x == std::string_view::npos ? std::nullopt : parseInteger(v.substr(0, x));
+             auto h = x == std::string_view::npos ? std::nullopt : parseInteger(v.substr(x + 1));
+             if (!w || !h || *w < 16 || *h < 16 || *w > 8192 || *h > 8192)
+                 return "--size: expected WIDTHxHEIGHT in pixels, 16 to 8192 each, found " + withQuotes(v);
+             a.width = static_cast<int>(*w);
+             a.height = static_cast<int>(*h);
+             return "";
+         }},
+        {"--out", true, false,
+         [](RunArguments& a, std::string_view v) { return setText(a.outFile, v); }},
+        {"--measure", true, false,
+         [](RunArguments& a, std::string_view v) -> std::string {
+             auto n = parseInteger(v);
+             if (!n || *n < 1 || *n > 100000)
+                 return "--measure: expected a number of frames from 1 to 100000, found " + withQuotes(v);
+             a.measureFrames = static_cast<int>(*n);
+             return "";
+         }},
     };
     return options;
 }
@@ -158,6 +187,10 @@ CommandLineResult parseCommandLine(const std::vector<std::string_view>& args) {
                 continue;
             } else if (arg == "check-content") {
                 line.command = CommandKind::CheckContent;
+                line.commandGiven = true;
+                continue;
+            } else if (arg == "shot") {
+                line.command = CommandKind::Shot;
                 line.commandGiven = true;
                 continue;
             } else {
@@ -216,6 +249,12 @@ CommandLineResult parseCommandLine(const std::vector<std::string_view>& args) {
         result.error = "--monkey is an option of run (trackside run --monkey SEED)";
     else if (line.run.monkey && (line.run.autopilot || !line.run.scriptFile.empty()))
         result.error = "--monkey cannot be combined with --autopilot or --script";
+    if (result.ok() && line.command == CommandKind::Shot) {
+        if (!line.run.at)
+            result.error = "shot needs --at SECONDS";
+        else if (line.run.outFile.empty())
+            result.error = "shot needs --out FILE.png";
+    }
     return result;
 }
 
@@ -223,9 +262,14 @@ std::string helpText() {
     return R"(Usage: trackside [COMMAND] [OPTIONS]
 
 Commands:
-  run             Play the game headless (the default when no command is given):
-                  from the first scene of the build list at a fixed frame rate,
-                  as fast as the machine allows.
+  (none)          Play in a window from the first scene of the build list; on
+                  a machine without a display, say so and play headless. Takes
+                  the options of run (--fps and --trace apply headless only).
+  run             Play the game headless: from the first scene of the build
+                  list at a fixed frame rate, as fast as the machine allows.
+  shot            Render one picture of the game to a PNG without a window or
+                  X server: play headless (with a script, if given) until the
+                  game time --at, then draw that frame.
   check-content   Validate every scene of the build list; prints each error as
                   file:line: message and exits 1 on any, else "content OK: N scenes".
 
@@ -261,6 +305,14 @@ Options of run:
   --quiet         No readable log on standard output (diagnostics still go to
                   standard error).
   --verbose       Readable log of every trace event, per-frame writes included.
+
+Options of shot (also --scene, --level, --script, --fps, --no-ads, --store,
+--content as for run):
+  --at SECONDS    Game time at which the picture is taken (required).
+  --size WxH      Picture size in pixels (default 1280x720).
+  --out FILE      The PNG to write (required).
+  --measure N     Then play and draw N more frames and print their timings
+                  (see docs/performance-window.md).
 
 Options of check-content:
   --content DIR   Content directory holding build_list.json.

@@ -9,7 +9,7 @@
 
 namespace ts {
 
-enum class CommandKind { Run, CheckContent, Help, Version };
+enum class CommandKind { Run, CheckContent, Help, Version, Shot };
 
 // The options of `run` (check-content takes `contentDir` only).
 struct RunArguments {
@@ -28,11 +28,16 @@ struct RunArguments {
     std::string contentDir;  // empty: the default content directory
     bool quiet = false;
     bool verbose = false;
+    // shot only
+    std::optional<double> at;       // seconds of game time at which the picture is taken
+    int width = 1280, height = 720;  // --size WxH
+    std::string outFile;            // --out FILE.png
+    int measureFrames = 0;          // --measure N: frame timings after the picture
 };
 
 struct CommandLine {
     CommandKind command = CommandKind::Run;
-    bool commandGiven = false;  // false when the arguments name no command
+    bool commandGiven = false;  // false when the arguments name no command (play in a window)
     RunArguments run;
 };
 

@@ -13,6 +13,9 @@
 #include "app/lib/game_kinds.h"
 #include "app/lib/headless_runner.h"
 #include "app/lib/monkey_run.h"
+#include "app/lib/shot_command.h"
+#include "app/lib/window_runner.h"
+#include "platform/backend/sdl/gl_window.h"
 #include "platform/backend/headless_backend.h"
 #include "platform/content/content_catalog.h"
 #include "platform/store/key_value_store.h"
@@ -128,6 +131,71 @@ int run(const RunArguments& args, const ProgramEnvironment& env) {
     return 0;
 }
 
+SessionOptions sessionOptions(const RunArguments& args, const ProgramEnvironment& env) {
+    ContentLocation where = contentLocation(args, env);
+    SessionOptions s;
+    s.contentDir = where.dir;
+    s.startNote = where.note;
+    s.scene = args.scene;
+    s.level = args.level;
+    s.setLevelIndex = [](int level) { Menu::levelNo = level; };
+    s.scriptFile = args.scriptFile;
+    s.ads = args.ads;
+    return s;
+}
+
+void printError(const ProgramEnvironment& env, const std::string& error) {
+    std::size_t start = 0;
+    while (start < error.size()) {
+        std::size_t end = error.find('\n', start);
+        if (end == std::string::npos) end = error.size();
+        *env.err << "trackside: " << error.substr(start, end - start) << '\n';
+        start = end + 1;
+    }
+}
+
+int shot(const RunArguments& args, const ProgramEnvironment& env) {
+    ShotOptions options;
+    options.session = sessionOptions(args, env);
+    // A picture leaves the player's records alone unless a store is named.
+    if (!args.storeDir.empty()) options.session.storeDir = args.storeDir;
+    options.at = args.at.value_or(0);
+    options.fps = args.fps;
+    options.width = args.width;
+    options.height = args.height;
+    options.outFile = args.outFile;
+    options.log = env.err;
+    options.measureFrames = args.measureFrames;
+    options.report = env.out;
+    std::string error;
+    int code = takeShot(options, error);
+    if (code != 0) {
+        printError(env, error);
+        return code;
+    }
+    *env.out << "wrote " << args.outFile << " (" << args.width << "x" << args.height << ", game time "
+             << options.at << " s)\n";
+    return 0;
+}
+
+int window(const RunArguments& args, const ProgramEnvironment& env) {
+    if (!displayAvailable()) {
+        *env.out << "trackside: no display here (DISPLAY and WAYLAND_DISPLAY unset or unusable); playing "
+                    "headless\n";
+        return run(args, env);
+    }
+    WindowRunOptions options;
+    options.session = sessionOptions(args, env);
+    options.session.storeDir = args.storeDir.empty() ? KeyValueStore::defaultDirectory()
+                                                     : std::filesystem::path(args.storeDir);
+    options.seconds = args.seconds;
+    options.log = env.err;
+    std::string error;
+    int code = playInWindow(options, error);
+    if (code != 0) printError(env, error);
+    return code;
+}
+
 }  // namespace
 
 int runProgram(const std::vector<std::string_view>& args, const ProgramEnvironment& env) {
@@ -146,11 +214,13 @@ int runProgram(const std::vector<std::string_view>& args, const ProgramEnvironme
             return 0;
         case CommandKind::CheckContent:
             return checkContent(line.run, env);
+        case CommandKind::Shot:
+            return shot(line.run, env);
         case CommandKind::Run:
             break;
     }
-    // No command: the headless run, until the window arrives.
-    return run(line.run, env);
+    // No command: play in a window (headless where there is no display).
+    return line.commandGiven ? run(line.run, env) : window(line.run, env);
 }
 
 }  // namespace ts

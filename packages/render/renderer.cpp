@@ -6,6 +6,7 @@
 
 #include "packages/render/hud/font.h"
 #include "packages/render/hud/hud_batch.h"
+#include "packages/render/hud/hud_layer.h"
 #include "packages/render/world/world_renderer.h"
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -29,6 +30,8 @@ std::unique_ptr<Renderer> Renderer::create(GlLookup lookup, GlFlavour flavour,
     if (!r->world_->init(r->gl_, error)) return nullptr;
     r->hud_ = std::make_unique<HudBatch>();
     if (!r->hud_->init(r->gl_, haveFont ? r->font_.get() : nullptr, error)) return nullptr;
+    r->layer_ = std::make_unique<HudLayer>();
+    if (!r->layer_->init(r->gl_, error)) return nullptr;
     error = haveFont ? "" : fontError;
     return r;
 }
@@ -47,7 +50,8 @@ void Renderer::render(const Engine& engine, int width, int height, const HudStat
     stats_.hudVertices = hud_->vertexCount();
     stats_.hudMilliseconds =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    hud_->flush();
+    layer_->present(*hud_, width, height);
+    stats_.hudRedrawn = layer_->redrawn();
     stats_.drawCalls = world_->stats().drawCalls + 1;
     stats_.worldTriangles = world_->stats().triangles;
     stats_.meshesSkipped = world_->stats().meshesSkipped;

@@ -15,6 +15,7 @@ namespace ts {
 class Engine;
 class WorldRenderer;
 class HudBatch;
+class HudLayer;
 class Font;
 
 struct RenderStats {
@@ -23,6 +24,7 @@ struct RenderStats {
     int meshesSkipped = 0;  // outside the view
     long long hudVertices = 0;
     double hudMilliseconds = 0;  // CPU time laying out and building the HUD
+    bool hudRedrawn = false;     // the HUD changed and was drawn afresh
 };
 
 class Renderer {
@@ -50,6 +52,7 @@ private:
     std::unique_ptr<Font> font_;
     std::unique_ptr<WorldRenderer> world_;
     std::unique_ptr<HudBatch> hud_;
+    std::unique_ptr<HudLayer> layer_;
     RenderStats stats_;
 };
 

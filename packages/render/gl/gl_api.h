@@ -46,6 +46,7 @@ enum class GlFlavour { Desktop, Es };
     X(PFNGLENABLEPROC, Enable)                                                      \
     X(PFNGLENABLEVERTEXATTRIBARRAYPROC, EnableVertexAttribArray)                    \
     X(PFNGLFRAMEBUFFERRENDERBUFFERPROC, FramebufferRenderbuffer)                    \
+    X(PFNGLFRAMEBUFFERTEXTURE2DPROC, FramebufferTexture2D)                          \
     X(PFNGLFINISHPROC, Finish)                                                      \
     X(PFNGLFRONTFACEPROC, FrontFace)                                                \
     X(PFNGLGENBUFFERSPROC, GenBuffers)                                              \
@@ -54,6 +55,7 @@ enum class GlFlavour { Desktop, Es };
     X(PFNGLGENTEXTURESPROC, GenTextures)                                            \
     X(PFNGLGENVERTEXARRAYSPROC, GenVertexArrays)                                    \
     X(PFNGLGETERRORPROC, GetError)                                                  \
+    X(PFNGLGETINTEGERVPROC, GetIntegerv)                                            \
     X(PFNGLGETPROGRAMINFOLOGPROC, GetProgramInfoLog)                                \
     X(PFNGLGETPROGRAMIVPROC, GetProgramiv)                                          \
     X(PFNGLGETSHADERINFOLOGPROC, GetShaderInfoLog)                                  \

@@ -49,6 +49,10 @@ float boxDistance(vec2 p, vec2 halfSize, float radius) {
 }
 void main() {
     int mode = int(vMode + 0.5);
+    if (mode == 2) {
+        fragColour = vColour;
+        return;
+    }
     float alpha = 1.0;
     vec3 colour = vColour.rgb;
     if (mode == 0) {
@@ -141,8 +145,14 @@ void HudBatch::begin(int width, int height) {
 }
 
 void HudBatch::flush() {
+    draw();
+    vertices_.clear();
+}
+
+void HudBatch::draw() {
     if (vertices_.empty()) return;
     const Gl& gl = *gl_;
+    gl.Viewport(0, 0, width_, height_);
     gl.UseProgram(program_);
     gl.Uniform2f(screenLoc_, static_cast<float>(width_), static_cast<float>(height_));
     gl.ActiveTexture(GL_TEXTURE0);
@@ -150,7 +160,10 @@ void HudBatch::flush() {
     gl.Uniform1i(atlasLoc_, 0);
     gl.Disable(GL_DEPTH_TEST);
     gl.Disable(GL_CULL_FACE);
+    gl.Disable(GL_SCISSOR_TEST);
     gl.Enable(GL_BLEND);
+    // Colour over, alpha added up: the result is premultiplied, so that a HUD
+    // drawn into a clear texture lays over the frame as it would directly.
     gl.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     gl.BindVertexArray(vao_);
     gl.BindBuffer(GL_ARRAY_BUFFER, vbo_);
@@ -159,7 +172,21 @@ void HudBatch::flush() {
     gl.DrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
     gl.BindVertexArray(0);
     gl.Disable(GL_BLEND);
-    vertices_.clear();
+}
+
+void HudBatch::markCovered(int tile, int columns, int rows, std::vector<unsigned char>& marks) const {
+    marks.assign(static_cast<std::size_t>(columns * rows), 0);
+    for (std::size_t i = 0; i + 2 < vertices_.size(); i += 3) {
+        const V& a = vertices_[i];
+        const V& b = vertices_[i + 1];
+        const V& c = vertices_[i + 2];
+        if (a.colour.a == 0 && b.colour.a == 0 && c.colour.a == 0) continue;
+        auto cell = [tile](float v) { return static_cast<int>(std::floor(v / static_cast<float>(tile))); };
+        int x0 = std::max(0, cell(std::min({a.x, b.x, c.x}))), x1 = std::min(columns - 1, cell(std::max({a.x, b.x, c.x})));
+        int y0 = std::max(0, cell(std::min({a.y, b.y, c.y}))), y1 = std::min(rows - 1, cell(std::max({a.y, b.y, c.y})));
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x) marks[static_cast<std::size_t>(y * columns + x)] = 1;
+    }
 }
 
 void HudBatch::quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1,
@@ -175,6 +202,16 @@ void HudBatch::roundedBox(const ScreenBox& box, float radius, Colour colour, flo
     float hw = (box.x1 - box.x0) / 2, hh = (box.y1 - box.y0) / 2;
     if (hw <= 0 || hh <= 0 || colour.a == 0) return;
     radius = std::clamp(radius, 0.0f, std::min(hw, hh));
+    if (radius <= 0 && soft <= 0) {
+        // Square and sharp (backdrops, the dimming of modal panels): no
+        // distance to work out per pixel.
+        V a{box.x0, box.y0, 0, 0, colour, 0, 0, 0, 0, kPlain};
+        V b{box.x1, box.y0, 0, 0, colour, 0, 0, 0, 0, kPlain};
+        V d{box.x1, box.y1, 0, 0, colour, 0, 0, 0, 0, kPlain};
+        V e{box.x0, box.y1, 0, 0, colour, 0, 0, 0, 0, kPlain};
+        vertices_.insert(vertices_.end(), {a, b, d, a, d, e});
+        return;
+    }
     float pad = soft + 1;
     quad(box.x0 - pad, box.y0 - pad, box.x1 + pad, box.y1 + pad, -hw - pad, -hh - pad, hw + pad, hh + pad,
          colour, hw, hh, radius, soft, kBox);

@@ -2,6 +2,7 @@
 // The HUD's 2D drawing: rounded boxes, rings, arcs, triangles and SDF text
 // collected into one vertex stream per frame and drawn in order in a single
 // pass, antialiased in the fragment shader. Pixels, y up, origin bottom-left.
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -23,6 +24,15 @@ public:
     void begin(int width, int height);
     // Sends everything to the bound framebuffer.
     void flush();
+    // Draws what was collected into the bound framebuffer, keeping it.
+    void draw();
+    // The collected geometry as bytes (to tell whether a frame's HUD is the last one's).
+    std::span<const unsigned char> geometry() const {
+        return {reinterpret_cast<const unsigned char*>(vertices_.data()), vertices_.size() * sizeof(V)};
+    }
+    // Marks (1) the `tile` x `tile` pixel squares, `columns` to a row from
+    // the bottom-left, that some collected triangle's bounds touch.
+    void markCovered(int tile, int columns, int rows, std::vector<unsigned char>& marks) const;
 
     // A box with rounded corners (radius in pixels); `soft` blurs the edge
     // (shadows and glows).

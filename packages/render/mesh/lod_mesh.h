@@ -11,14 +11,13 @@ namespace ts {
 
 struct LodMeshData {
     std::array<MeshData, 3> levels;  // nearest first
+    // The distances (metres) from which levels 1 and 2 are drawn.
+    std::array<float, 2> switchAt{150, 600};
 };
 
-// From these distances (metres) on, levels 1 and 2 are drawn.
-inline constexpr std::array<float, 2> kLodDistance = {150, 600};
-
 // The level for a mesh whose bounding sphere is `distance` metres away.
-inline int lodLevel(float distance) {
-    return distance >= kLodDistance[1] ? 2 : distance >= kLodDistance[0] ? 1 : 0;
+inline int lodLevel(float distance, const std::array<float, 2>& switchAt) {
+    return distance >= switchAt[1] ? 2 : distance >= switchAt[0] ? 1 : 0;
 }
 
 }  // namespace ts

@@ -62,7 +62,15 @@ void locomotive(const ShapeParams& p, MeshBuilder& b) {
     }
     // Cab glass: front, sides; lit when the cabin lights are on.
     b.setMaterial(lampMaterial(kCabinLights));
-    b.box({0, 3.15f, hl - 0.02f}, {hw * 0.8f, 0.45f, 0.04f}, kGlass);
+    // Two front panes either side of a pillar, each with a streak of sky in it.
+    for (float x : {-hw * 0.43f, hw * 0.43f}) {
+        b.box({x, 3.15f, hl - 0.02f}, {hw * 0.38f, 0.45f, 0.04f}, kGlass);
+        b.setMaterial({0, 220, 0, 0});
+        b.quadFacing({x - hw * 0.3f, 2.78f, hl + 0.03f}, {x - hw * 0.12f, 2.78f, hl + 0.03f},
+                     {x + hw * 0.05f, 3.52f, hl + 0.03f}, {x - hw * 0.13f, 3.52f, hl + 0.03f}, {0, 0, 1},
+                     rgb(0x5d7a93));
+        b.setMaterial(lampMaterial(kCabinLights));
+    }
     for (float x : {-hw - 0.01f, hw + 0.01f}) {
         b.box({x, 3.15f, cabStart + 2.6f}, {0.03f, 0.42f, 0.65f}, kGlass);
         b.box({x, 3.15f, cabStart + 1.1f}, {0.03f, 0.42f, 0.45f}, kGlass);

@@ -87,6 +87,8 @@ std::vector<LodMeshData> buildTerrain(const TerrainSpec& terrain, const TrackPro
     for (int ck = 0; ck < cellsZ; ck += chunk)
         for (int ci = 0; ci < cellsX; ci += chunk) {
             LodMeshData& lod = chunks.emplace_back();
+            // Chunks are large: the coarser levels take over sooner than the track's.
+            lod.switchAt = {60, 300};
             const int ce = std::min(cellsX, ci + chunk), ke = std::min(cellsZ, ck + chunk);
             for (int level = 0; level < 3; ++level) {
                 const int step = 1 << level;

@@ -273,7 +273,7 @@ void WorldRenderer::drawQueue() {
     queue_.clear();
 }
 
-WorldRenderer::LodChunk::LodChunk(const Gl& gl, const LodMeshData& data) {
+WorldRenderer::LodChunk::LodChunk(const Gl& gl, const LodMeshData& data) : switchAt(data.switchAt) {
     for (std::size_t i = 0; i < levels.size(); ++i) levels[i].upload(gl, data.levels[i]);
 }
 
@@ -282,7 +282,7 @@ void WorldRenderer::queueChunk(const LodChunk& chunk) {
     // does not flip between levels of slightly different bounds.
     const GpuMesh& full = chunk.levels[0];
     float distance = std::max(0.0f, (full.centre() - eye_).length() - full.radius());
-    const GpuMesh& level = chunk.levels[static_cast<std::size_t>(lodLevel(distance))];
+    const GpuMesh& level = chunk.levels[static_cast<std::size_t>(lodLevel(distance, chunk.switchAt))];
     if (level.empty()) return;
     const auto* frustum = static_cast<const Frustum*>(frustum_);
     if (!frustum->sphereVisible(full.centre(), full.radius())) {

@@ -53,6 +53,7 @@ private:
     struct LodChunk {
         LodChunk(const Gl& gl, const LodMeshData& data);
         std::array<GpuMesh, 3> levels;
+        std::array<float, 2> switchAt;
     };
     void syncScenes(const Engine& engine);
     void drawSky(const SkyLight& sky, const Mat4& viewProj, Vec3 eye, float time);

@@ -1,23 +1,26 @@
 #pragma once
-// Static meshes in three levels of detail: the full mesh up close and coarser
-// ones further away, so that distant track and terrain cost few triangles.
-// The level drawn follows the distance from the eye to the mesh's bounding
+// Static meshes in levels of detail: the full mesh up close and coarser ones
+// further away, so that distant track and terrain cost few triangles. The
+// level drawn follows the distance from the eye to the mesh's bounding
 // sphere (the full mesh's sphere for every level).
-#include <array>
+#include <cstddef>
+#include <vector>
 
 #include "packages/render/mesh/mesh_data.h"
 
 namespace ts {
 
 struct LodMeshData {
-    std::array<MeshData, 3> levels;  // nearest first
-    // The distances (metres) from which levels 1 and 2 are drawn.
-    std::array<float, 2> switchAt{150, 600};
+    std::vector<MeshData> levels;  // nearest first
+    // The distance (metres) from which each level after the first is drawn.
+    std::vector<float> switchAt;
 };
 
 // The level for a mesh whose bounding sphere is `distance` metres away.
-inline int lodLevel(float distance, const std::array<float, 2>& switchAt) {
-    return distance >= switchAt[1] ? 2 : distance >= switchAt[0] ? 1 : 0;
+inline std::size_t lodLevel(float distance, const std::vector<float>& switchAt) {
+    std::size_t level = 0;
+    while (level < switchAt.size() && distance >= switchAt[level]) ++level;
+    return level;
 }
 
 }  // namespace ts

@@ -65,8 +65,8 @@ void ballast(MeshBuilder& b, const Frame& f0, const Frame& f1, bool sleeperBand)
     strip(b, f0, f1, 1.75f, -0.24f, 2.7f, -0.78f, kBallastSide);
 }
 
-// Rails with their head, both sides and the foot.
-void rails(MeshBuilder& b, const Frame& f0, const Frame& f1) {
+// Rails with their head and both sides, and up close their foot.
+void rails(MeshBuilder& b, const Frame& f0, const Frame& f1, bool foot) {
     Material plain = b.material();
     for (float c : {-kRailOffset, kRailOffset}) {
         float l = c - kRailHead / 2, r = c + kRailHead / 2;
@@ -76,7 +76,7 @@ void rails(MeshBuilder& b, const Frame& f0, const Frame& f1) {
         strip(b, f0, f1, l, 0, r, 0, kRailHeadColour);
         b.setMaterial(plain);
         // The foot, wider, at the sleepers' top.
-        strip(b, f0, f1, c - 0.07f, -kRailHeight + 0.02f, c + 0.07f, -kRailHeight + 0.02f, kRailSide);
+        if (foot) strip(b, f0, f1, c - 0.07f, -kRailHeight + 0.02f, c + 0.07f, -kRailHeight + 0.02f, kRailSide);
     }
 }
 
@@ -89,7 +89,8 @@ void railHeads(MeshBuilder& b, const Frame& f0, const Frame& f1) {
     b.setMaterial(plain);
 }
 
-void sleeper(MeshBuilder& b, const Frame& f) {
+// A sleeper: its top, and up close its long sides.
+void sleeper(MeshBuilder& b, const Frame& f, bool sides) {
     Mat4 m;
     Vec3 cols[4] = {f.right, f.up, f.forward, f.p};
     for (int c = 0; c < 4; ++c) {
@@ -101,6 +102,7 @@ void sleeper(MeshBuilder& b, const Frame& f) {
     const float hw = 1.3f, hd = 0.13f, top = -0.16f, bottom = -0.24f;
     auto p = [&](float x, float y, float z) { return m.transformPoint({x, y, z}); };
     b.quadFacing(p(-hw, top, -hd), p(hw, top, -hd), p(hw, top, hd), p(-hw, top, hd), f.up, kSleeper);
+    if (!sides) return;
     b.quadFacing(p(-hw, bottom, hd), p(hw, bottom, hd), p(hw, top, hd), p(-hw, top, hd), f.forward,
                  kSleeper.scaled(0.85f));
     b.quadFacing(p(-hw, bottom, -hd), p(hw, bottom, -hd), p(hw, top, -hd), p(-hw, top, -hd), -f.forward,
@@ -110,8 +112,8 @@ void sleeper(MeshBuilder& b, const Frame& f) {
 }  // namespace
 
 std::vector<LodMeshData> buildTrackMeshes(const TrackNetwork& network, float chunkLength) {
-    // Step along the line (metres) of each level.
-    constexpr double kStep[3] = {2, 6, 16};
+    // Per level: the step along the line (metres), and from how far it is drawn.
+    constexpr double kStep[4] = {2, 3, 6, 16};
     constexpr double kSleeperSpacing = 0.65;
     std::vector<LodMeshData> chunks;
     for (PieceIndex i = 0; i < network.pieceCount(); ++i) {
@@ -122,21 +124,23 @@ std::vector<LodMeshData> buildTrackMeshes(const TrackNetwork& network, float chu
         double chunkLen = length / pieces;
         for (int c = 0; c < pieces; ++c) {
             LodMeshData& chunk = chunks.emplace_back();
+            chunk.levels.resize(4);
+            chunk.switchAt = {40, 150, 600};
             double s0 = c * chunkLen, s1 = (c + 1) * chunkLen;
-            for (int level = 0; level < 3; ++level) {
+            for (int level = 0; level < 4; ++level) {
                 MeshBuilder b(chunk.levels[static_cast<std::size_t>(level)]);
                 int steps = std::max(1, static_cast<int>(std::ceil((s1 - s0) / kStep[level])));
                 Frame prev = frameAt(*piece, s0);
                 for (int k = 1; k <= steps; ++k) {
                     Frame next = frameAt(*piece, s0 + (s1 - s0) * k / steps);
-                    ballast(b, prev, next, level == 1);
-                    if (level == 0) rails(b, prev, next);
-                    if (level == 1) railHeads(b, prev, next);
+                    ballast(b, prev, next, level == 2);
+                    if (level <= 1) rails(b, prev, next, level == 0);
+                    if (level == 2) railHeads(b, prev, next);
                     prev = next;
                 }
-                if (level == 0)
+                if (level <= 1)
                     for (double s = std::ceil(s0 / kSleeperSpacing) * kSleeperSpacing; s < s1; s += kSleeperSpacing)
-                        sleeper(b, frameAt(*piece, s));
+                        sleeper(b, frameAt(*piece, s), level == 0);
             }
         }
     }

@@ -4,9 +4,10 @@
 // metres so that chunks outside the view can be skipped. The rail top is at
 // the track's own height, where the rail package places the cars.
 //
-// Each chunk comes in three levels of detail (lod_mesh.h): every sleeper and
-// rail face up close; rail heads over a sleeper-coloured band in 6 m steps
-// further out; the ballast bed alone in 16 m steps in the distance.
+// Each chunk comes in four levels of detail (lod_mesh.h): every sleeper and
+// rail face up close; from 40 m the sleepers' tops and the rails without
+// their foot; from 150 m rail heads over a sleeper-coloured band in 6 m
+// steps; from 600 m the ballast bed alone in 16 m steps.
 #include <vector>
 
 #include "packages/render/mesh/lod_mesh.h"

@@ -89,6 +89,7 @@ std::vector<LodMeshData> buildTerrain(const TerrainSpec& terrain, const TrackPro
             LodMeshData& lod = chunks.emplace_back();
             // Chunks are large: the coarser levels take over sooner than the track's.
             lod.switchAt = {60, 300};
+            lod.levels.resize(3);
             const int ce = std::min(cellsX, ci + chunk), ke = std::min(cellsZ, ck + chunk);
             for (int level = 0; level < 3; ++level) {
                 const int step = 1 << level;

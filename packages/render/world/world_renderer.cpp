@@ -189,7 +189,7 @@ void WorldRenderer::queueTrack(const Engine& engine) {
         if (!chunks) {
             chunks = std::make_unique<std::vector<LodChunk>>();
             for (const LodMeshData& chunk : buildTrackMeshes(rail->network()))
-                if (!chunk.levels[0].empty()) chunks->emplace_back(*gl_, chunk);
+                if (!chunk.levels.empty() && !chunk.levels[0].empty()) chunks->emplace_back(*gl_, chunk);
         }
         for (const LodChunk& chunk : *chunks) queueChunk(chunk);
     });
@@ -216,7 +216,7 @@ const GpuMesh* WorldRenderer::modelMesh(const Model& model, const Mat4& world) {
             terrain.seed = model.seed;
             TrackProximity near = proximityOf(model.engine());
             for (const LodMeshData& chunk : buildTerrain(terrain, near))
-                if (!chunk.levels[0].empty()) slot->chunks.emplace_back(*gl_, chunk);
+                if (!chunk.levels.empty() && !chunk.levels[0].empty()) slot->chunks.emplace_back(*gl_, chunk);
         } else if (!isEffectShape(model.shape)) {
             MeshData data;
             MeshBuilder b(data);
@@ -274,6 +274,7 @@ void WorldRenderer::drawQueue() {
 }
 
 WorldRenderer::LodChunk::LodChunk(const Gl& gl, const LodMeshData& data) : switchAt(data.switchAt) {
+    levels.resize(data.levels.size());
     for (std::size_t i = 0; i < levels.size(); ++i) levels[i].upload(gl, data.levels[i]);
 }
 
@@ -282,7 +283,7 @@ void WorldRenderer::queueChunk(const LodChunk& chunk) {
     // does not flip between levels of slightly different bounds.
     const GpuMesh& full = chunk.levels[0];
     float distance = std::max(0.0f, (full.centre() - eye_).length() - full.radius());
-    const GpuMesh& level = chunk.levels[static_cast<std::size_t>(lodLevel(distance, chunk.switchAt))];
+    const GpuMesh& level = chunk.levels[std::min(lodLevel(distance, chunk.switchAt), chunk.levels.size() - 1)];
     if (level.empty()) return;
     const auto* frustum = static_cast<const Frustum*>(frustum_);
     if (!frustum->sphereVisible(full.centre(), full.radius())) {

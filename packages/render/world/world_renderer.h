@@ -52,8 +52,8 @@ private:
     // A static world-space mesh in levels of detail (track and terrain chunks).
     struct LodChunk {
         LodChunk(const Gl& gl, const LodMeshData& data);
-        std::array<GpuMesh, 3> levels;
-        std::array<float, 2> switchAt;
+        std::vector<GpuMesh> levels;
+        std::vector<float> switchAt;
     };
     void syncScenes(const Engine& engine);
     void drawSky(const SkyLight& sky, const Mat4& viewProj, Vec3 eye, float time);

@@ -3,15 +3,19 @@
 # Uses sudo when not run as root. Nothing else is downloaded.
 set -euo pipefail
 
-# clang and its runtime libraries build and run the libFuzzer targets (scripts/fuzz.sh).
+# clang and its runtime libraries build and run the libFuzzer targets (scripts/fuzz.sh);
+# emscripten builds the browser build and chromium runs its tests (scripts/web.sh).
 packages=(g++ cmake ninja-build libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
           libsdl2-dev libstb-dev libgl-dev libgles-dev libegl-dev libgl1-mesa-dri libegl-mesa0
-          fonts-dejavu-core)
+          fonts-dejavu-core emscripten chromium)
 
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
+# Node.js and npm install the browser tests' driver (web-tests/); a machine
+# that has them from elsewhere keeps its own.
+command -v npm >/dev/null || missing+=(nodejs npm)
 
 if [ ${#missing[@]} -eq 0 ]; then
     exit 0

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test: once in a
-# release build (warnings as errors), once under AddressSanitizer and
+# release build (warnings as errors), then the browser build and its tests in
+# headless Chromium (docs/web.md), once under AddressSanitizer and
 # UndefinedBehaviorSanitizer with leak detection; then a short run of each
 # fuzz target (docs/reliability.md).
 set -euo pipefail
@@ -16,6 +17,9 @@ echo "== content check"
 build/release/app/trackside check-content
 echo "== tests (release)"
 ctest --preset release -j "$jobs"
+
+echo "== browser build and its tests in headless Chromium (docs/web.md)"
+TRACKSIDE_WEB_JOBS="$jobs" scripts/web.sh test
 
 echo "== sanitizer build"
 cmake --preset asan >/dev/null

@@ -137,13 +137,22 @@ TEST_F(StoreKillTest, EveryReturnedWriteSurvivesSigkillAtARandomInstant) {
         test::ChildProcess writer({STORE_WRITER_PATH, dir_.string(), std::to_string(nextIndex)});
         std::optional<std::string> ready = writer.readLine(milliseconds(20000));
         ASSERT_EQ(ready, "ready") << "the writer did not start";
-        std::this_thread::sleep_for(delay);
+        std::vector<int> acked;
+        if (trial == trials - 1 && figures_.acknowledged == 0) {
+            // On a loaded machine every random delay may have ended before the first
+            // write returned; the last trial then waits for one, so that the test
+            // always checks returned writes too.
+            std::optional<std::string> first = writer.readLine(milliseconds(20000));
+            ASSERT_TRUE(first.has_value()) << "the writer returned no write";
+            acked.push_back(parseIndex(*first));
+        } else {
+            std::this_thread::sleep_for(delay);
+        }
         writer.kill(SIGKILL);
         int status = writer.wait();
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
             << "the writer ended before the kill, status " << status;
 
-        std::vector<int> acked;
         for (const std::string& line : writer.remainingLines()) acked.push_back(parseIndex(line));
         for (std::size_t i = 0; i < acked.size(); ++i) {
             ASSERT_EQ(acked[i], nextIndex + static_cast<int>(i)) << "garbled writer output";

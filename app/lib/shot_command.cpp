@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "packages/render/gl/render_target.h"
 #include "packages/render/renderer.h"
 #include "platform/backend/headless_backend.h"
 #include "platform/backend/sdl/gl_window.h"
@@ -87,8 +88,12 @@ int takeShot(const ShotOptions& options, std::string& error) {
         return 1;
     }
     if (!note.empty() && options.log) *options.log << "renderer: " << note << '\n';
-    int w = 0, h = 0;
-    gl->drawableSize(w, h);
+    // Drawn into a framebuffer of our own: what is read back then does not
+    // depend on how the window system treats a hidden window.
+    const int w = options.width, h = options.height;
+    RenderTarget target;
+    if (!target.create(renderer->gl(), w, h, error)) return 1;
+    target.bind();
     renderer->render(engine, w, h);
     std::vector<std::uint8_t> pixels = renderer->readPixels(w, h);
     if (!writePng(options.outFile, w, h, pixels, error)) return 1;

@@ -6,6 +6,7 @@
 
 #include "app/lib/game_kinds.h"
 #include "game/frontend/menu.h"
+#include "packages/render/gl/render_target.h"
 #include "platform/backend/sdl/gl_window.h"
 #include "platform/content/content_catalog.h"
 #include "platform/scene/scene.h"
@@ -104,6 +105,12 @@ Picture::Rgb Picture::at(int x, int y) const {
 
 Picture render(const Engine& engine, int width, int height, const HudState& hud) {
     Renderer& r = offscreenRenderer();
+    // Into a framebuffer of the picture's size, as the shot command draws.
+    static RenderTarget* target = new RenderTarget();
+    std::string error;
+    if (target->width() != width || target->height() != height)
+        if (!target->create(r.gl(), width, height, error)) throw std::runtime_error(error);
+    target->bind();
     r.render(engine, width, height, hud);
     Picture p;
     p.width = width;

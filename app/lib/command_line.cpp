@@ -118,7 +118,8 @@ const std::vector<OptionInfo>& optionSpecs() {
          [](RunArguments& a, std::string_view v) -> std::string {
              auto s = parseNumber(v);
              if (!s || *s < 0 || *s > 86400)
-                 return "--at: expected seconds of game time from 0 to 86400, found " + withQuotes(v);
+                 return "--at: expected seconds of game time from 0 to 86400, found " +
+                        withQuotes(v);
              a.at = *s;
              return "";
          }},
@@ -128,7 +129,8 @@ const std::vector<OptionInfo>& optionSpecs() {
              auto w = x == std::string_view::npos ? std::nullopt : parseInteger(v.substr(0, x));
              auto h = x == std::string_view::npos ? std::nullopt : parseInteger(v.substr(x + 1));
              if (!w || !h || *w < 16 || *h < 16 || *w > 8192 || *h > 8192)
-                 return "--size: expected WIDTHxHEIGHT in pixels, 16 to 8192 each, found " + withQuotes(v);
+                 return "--size: expected WIDTHxHEIGHT in pixels, 16 to 8192 each, found " +
+                        withQuotes(v);
              a.width = static_cast<int>(*w);
              a.height = static_cast<int>(*h);
              return "";
@@ -139,7 +141,8 @@ const std::vector<OptionInfo>& optionSpecs() {
          [](RunArguments& a, std::string_view v) -> std::string {
              auto n = parseInteger(v);
              if (!n || *n < 1 || *n > 100000)
-                 return "--measure: expected a number of frames from 1 to 100000, found " + withQuotes(v);
+                 return "--measure: expected a number of frames from 1 to 100000, found " +
+                        withQuotes(v);
              a.measureFrames = static_cast<int>(*n);
              return "";
          }},

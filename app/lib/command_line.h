@@ -17,22 +17,22 @@ struct RunArguments {
     std::optional<int> level;       // level index 0..4
     std::optional<double> seconds;  // seconds of game time; none: until quit or 600 s
     double fps = 60;
-    std::string scriptFile;  // empty: no scenario script
-    bool autopilot = false;  // the autopilot plays
-    std::optional<std::uint64_t> seed;   // the autopilot's seed
-    std::optional<double> wrongChoices;  // the autopilot's share of wrong choices, 0..1
+    std::string scriptFile;               // empty: no scenario script
+    bool autopilot = false;               // the autopilot plays
+    std::optional<std::uint64_t> seed;    // the autopilot's seed
+    std::optional<double> wrongChoices;   // the autopilot's share of wrong choices, 0..1
     std::optional<std::uint64_t> monkey;  // the monkey plays, with this seed
-    std::string traceFile;   // empty: no trace; "-": standard output
+    std::string traceFile;                // empty: no trace; "-": standard output
     bool ads = true;
     std::string storeDir;    // empty: the store's default directory
     std::string contentDir;  // empty: the default content directory
     bool quiet = false;
     bool verbose = false;
     // shot only
-    std::optional<double> at;       // seconds of game time at which the picture is taken
+    std::optional<double> at;        // seconds of game time at which the picture is taken
     int width = 1280, height = 720;  // --size WxH
-    std::string outFile;            // --out FILE.png
-    int measureFrames = 0;          // --measure N: frame timings after the picture
+    std::string outFile;             // --out FILE.png
+    int measureFrames = 0;           // --measure N: frame timings after the picture
 };
 
 struct CommandLine {

@@ -40,8 +40,8 @@ std::unique_ptr<GameSession> GameSession::start(Backend& backend, const SessionO
     }
     if (!options.startNote.empty()) engine.log(options.startNote);
     if (!options.storeDir.empty()) {
-        s->store_ = std::make_unique<KeyValueStore>(options.storeDir,
-                                                    [&engine](const std::string& line) { engine.log(line); });
+        s->store_ = std::make_unique<KeyValueStore>(
+            options.storeDir, [&engine](const std::string& line) { engine.log(line); });
         engine.setStore(s->store_.get());
     }
     if (options.ads) s->ads_ = std::make_unique<AdService>(engine, options.adSettings);

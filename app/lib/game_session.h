@@ -32,7 +32,7 @@ struct SessionOptions {
 };
 
 class GameSession {
-public:
+  public:
     // Builds and starts the session; null with `error` and `exitCode` (1 for
     // content, 2 for a bad script or scene name) on failure.
     static std::unique_ptr<GameSession> start(Backend& backend, const SessionOptions& options,
@@ -43,7 +43,7 @@ public:
     // Runs one frame of `realSeconds`, then the ad service and the script.
     void advance(double realSeconds);
 
-private:
+  private:
     GameSession() = default;
     std::unique_ptr<KeyValueStore> store_;
     std::unique_ptr<Engine> engine_;

@@ -134,12 +134,11 @@ RunResult runHeadless(const RunOptions& options) {
 
 std::string describeRunEnd(const RunResult& result) {
     char line[128];
-    const char* why = result.quit                ? " (quit)"
+    const char* why = result.quit                 ? " (quit)"
                       : result.autopilot.finished ? " (the autopilot is done)"
                                                   : "";
     std::snprintf(line, sizeof line, "run ended%s after %.3f s of game time, %lld frames", why,
-                  result.gameTime,
-                  static_cast<long long>(result.frames));
+                  result.gameTime, static_cast<long long>(result.frames));
     return line;
 }
 

@@ -29,9 +29,9 @@ struct RunOptions {
     std::filesystem::path scriptFile;  // empty: no scenario script
     // The autopilot plays, after every frame; the run ends when it is done.
     std::optional<AutopilotOptions> autopilot;
-    bool ads = true;                   // the advertising service runs
-    std::filesystem::path storeDir;    // empty: no key-value store
-    std::string startNote;             // a log line written before the first load, if any
+    bool ads = true;                 // the advertising service runs
+    std::filesystem::path storeDir;  // empty: no key-value store
+    std::string startNote;           // a log line written before the first load, if any
     TraceOutputs trace;
     // Engine log lines when no readable log shows them (null: dropped).
     std::ostream* diagnostics = nullptr;
@@ -46,8 +46,8 @@ struct RunResult {
     int exitCode = 0;   // 0, 1 (content or run failure) or 2 (bad script or scene name)
     std::string error;  // one line when exitCode is not 0
     std::int64_t frames = 0;
-    double gameTime = 0;  // seconds of game time run
-    bool quit = false;    // the game or the script asked to quit
+    double gameTime = 0;        // seconds of game time run
+    bool quit = false;          // the game or the script asked to quit
     AutopilotReport autopilot;  // what the autopilot saw (finished: it was done)
 };
 

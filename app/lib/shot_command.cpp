@@ -16,13 +16,13 @@ namespace ts {
 namespace {
 
 class ShotBackend : public HeadlessBackend {
-public:
+  public:
     ShotBackend(double fps, std::ostream* log) : HeadlessBackend(fps), log_(log) {}
     void logLine(std::string_view line) override {
         if (log_) *log_ << line << '\n';
     }
 
-private:
+  private:
     std::ostream* log_;
 };
 
@@ -52,13 +52,15 @@ void measure(GameSession& session, Renderer& renderer, int w, int h, const ShotO
     }
     char line[512];
     std::snprintf(line, sizeof line,
-                  "%d frames at %dx%d on %s\nframe ms: median %.2f, p99 %.2f\nsimulation ms: median %.3f, p99 %.3f\n"
-                  "drawing ms (world + HUD + GL finish): median %.2f, p99 %.2f\nHUD build ms (CPU, part of drawing): median %.3f\n"
+                  "%d frames at %dx%d on %s\nframe ms: median %.2f, p99 %.2f\nsimulation ms: "
+                  "median %.3f, p99 %.3f\n"
+                  "drawing ms (world + HUD + GL finish): median %.2f, p99 %.2f\nHUD build ms (CPU, "
+                  "part of drawing): median %.3f\n"
                   "world: median %.0f draw calls, %.0f triangles\n",
                   options.measureFrames, w, h, renderer.describe().c_str(), percentile(frame, 0.5),
-                  percentile(frame, 0.99), percentile(sim, 0.5), percentile(sim, 0.99), percentile(draw, 0.5),
-                  percentile(draw, 0.99), percentile(hud, 0.5), percentile(draws, 0.5),
-                  percentile(triangles, 0.5));
+                  percentile(frame, 0.99), percentile(sim, 0.5), percentile(sim, 0.99),
+                  percentile(draw, 0.5), percentile(draw, 0.99), percentile(hud, 0.5),
+                  percentile(draws, 0.5), percentile(triangles, 0.5));
     *options.report << line;
 }
 
@@ -81,8 +83,9 @@ int takeShot(const ShotOptions& options, std::string& error) {
     auto gl = GlWindow::open(window, error);
     if (!gl) return 1;
     std::string note;
-    auto renderer = Renderer::create(&GlWindow::lookup, gl->es() ? GlFlavour::Es : GlFlavour::Desktop,
-                                     defaultFontFiles(options.session.contentDir), note);
+    auto renderer =
+        Renderer::create(&GlWindow::lookup, gl->es() ? GlFlavour::Es : GlFlavour::Desktop,
+                         defaultFontFiles(options.session.contentDir), note);
     if (!renderer) {
         error = "renderer: " + note;
         return 1;

@@ -15,8 +15,8 @@
 #include "app/lib/monkey_run.h"
 #include "app/lib/shot_command.h"
 #include "app/lib/window_runner.h"
-#include "platform/backend/sdl/gl_window.h"
 #include "platform/backend/headless_backend.h"
+#include "platform/backend/sdl/gl_window.h"
 #include "platform/content/content_catalog.h"
 #include "platform/store/key_value_store.h"
 
@@ -173,14 +173,15 @@ int shot(const RunArguments& args, const ProgramEnvironment& env) {
         printError(env, error);
         return code;
     }
-    *env.out << "wrote " << args.outFile << " (" << args.width << "x" << args.height << ", game time "
-             << options.at << " s)\n";
+    *env.out << "wrote " << args.outFile << " (" << args.width << "x" << args.height
+             << ", game time " << options.at << " s)\n";
     return 0;
 }
 
 int window(const RunArguments& args, const ProgramEnvironment& env) {
     if (!displayAvailable()) {
-        *env.out << "trackside: no display here (DISPLAY and WAYLAND_DISPLAY unset or unusable); playing "
+        *env.out << "trackside: no display here (DISPLAY and WAYLAND_DISPLAY unset or unusable); "
+                    "playing "
                     "headless\n";
         return run(args, env);
     }

@@ -28,7 +28,8 @@ Slider* panelSlider(Ref<Slider> DemoUI_v3::*field) {
 // Moves a slider by `delta` in its own units, as a drag would.
 void stepSlider(Slider* s, float delta) {
     if (!s || s->maxValue() <= s->minValue()) return;
-    s->drag(std::clamp((s->value() + delta - s->minValue()) / (s->maxValue() - s->minValue()), 0.0f, 1.0f));
+    s->drag(std::clamp((s->value() + delta - s->minValue()) / (s->maxValue() - s->minValue()), 0.0f,
+                       1.0f));
 }
 
 // The slider whose value-changed actions call `operation` (the emergency brake).
@@ -36,7 +37,9 @@ Slider* sliderCalling(const HudLayout& layout, std::string_view operation) {
     for (const HudItem& item : layout.items)
         if (Slider* s = item.object->find<Slider>())
             for (const Binding& b : s->onValueChanged)
-                if (b.action == Binding::Action::Call && b.operation && b.operation->name == operation) return s;
+                if (b.action == Binding::Action::Call && b.operation &&
+                    b.operation->name == operation)
+                    return s;
     return nullptr;
 }
 
@@ -68,7 +71,8 @@ std::vector<KeyAction> gameKeyMap(Engine& engine, const ControlHooks& hooks) {
     };
     auto emergency = [layout](bool down, float) {
         if (!down) return;
-        if (Slider* s = sliderCalling(layout(), "BrakesSlider")) s->drag(s->normalizedValue() >= 0.5f ? 0.0f : 1.0f);
+        if (Slider* s = sliderCalling(layout(), "BrakesSlider"))
+            s->drag(s->normalizedValue() >= 0.5f ? 0.0f : 1.0f);
     };
     auto automatic = [](bool down, float) {
         DemoUI_v3* panel = DemoUI_v3::instance.get();
@@ -79,8 +83,8 @@ std::vector<KeyAction> gameKeyMap(Engine& engine, const ControlHooks& hooks) {
         HudLayout l = layout();
         if (!pause(engine, l)) pressButtonCalling(l, "Resume");
     };
-    auto contextual = tap({"imagebrack", "btndooropen", "doorbuttonclose", "lv4opendoor", "actrain", "stopbtn",
-                           "skip"});
+    auto contextual = tap({"imagebrack", "btndooropen", "doorbuttonclose", "lv4opendoor", "actrain",
+                           "stopbtn", "skip"});
     auto trigger = [](Ref<Slider> DemoUI_v3::*field) {
         return [field](bool down, float value) {
             if (!down) return;
@@ -107,7 +111,8 @@ std::vector<KeyAction> gameKeyMap(Engine& engine, const ControlHooks& hooks) {
         {"C", "next camera", tap({"CameraSwitch"})},
         {"Return", "the action on screen (brake, doors, stop, skip)", contextual},
         {"Escape", "pause / resume", escape},
-        {"F11", "fullscreen", [fullscreen](bool down, float) {
+        {"F11", "fullscreen",
+         [fullscreen](bool down, float) {
              if (down && fullscreen) fullscreen();
          }},
         {"Pad:a", "horn", tap({"Honk"})},
@@ -135,11 +140,13 @@ bool keyboardDriving(const InputEvent& e) {
     auto same = [&](const std::string& a) {
         return a.size() == e.key.size() &&
                std::equal(a.begin(), a.end(), e.key.begin(), [](char x, char y) {
-                   return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+                   return std::tolower(static_cast<unsigned char>(x)) ==
+                          std::tolower(static_cast<unsigned char>(y));
                });
     };
-    for (const std::string* key : {&k.engine, &k.forward, &k.reverse, &k.speedUp, &k.speedDown, &k.brakes, &k.lights,
-                                   &k.cabinLights, &k.horn, &k.bell, &k.cabinRightDoor})
+    for (const std::string* key :
+         {&k.engine, &k.forward, &k.reverse, &k.speedUp, &k.speedDown, &k.brakes, &k.lights,
+          &k.cabinLights, &k.horn, &k.bell, &k.cabinRightDoor})
         if (same(*key)) {
             if (e.type == InputEvent::Type::KeyDown)
                 input->keyDown(e.key);
@@ -150,6 +157,8 @@ bool keyboardDriving(const InputEvent& e) {
     return false;
 }
 
-void pauseOnFocusLoss(Engine& engine, const HudLayout& layout) { pause(engine, layout); }
+void pauseOnFocusLoss(Engine& engine, const HudLayout& layout) {
+    pause(engine, layout);
+}
 
 }  // namespace ts

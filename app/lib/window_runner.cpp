@@ -12,14 +12,14 @@ namespace ts {
 namespace {
 
 class WindowBackend : public SdlBackend {
-public:
+  public:
     WindowBackend(GlWindow& window, DrawFrame draw, std::ostream* log)
         : SdlBackend(window, std::move(draw)), log_(log) {}
     void logLine(std::string_view line) override {
         if (log_) *log_ << line << '\n';
     }
 
-private:
+  private:
     std::ostream* log_;
 };
 
@@ -36,8 +36,9 @@ int playInWindow(const WindowRunOptions& options, std::string& error) {
     auto window = GlWindow::open(w, error);
     if (!window) return 1;
     std::string note;
-    auto renderer = Renderer::create(&GlWindow::lookup, window->es() ? GlFlavour::Es : GlFlavour::Desktop,
-                                     defaultFontFiles(options.session.contentDir), note);
+    auto renderer =
+        Renderer::create(&GlWindow::lookup, window->es() ? GlFlavour::Es : GlFlavour::Desktop,
+                         defaultFontFiles(options.session.contentDir), note);
     if (!renderer) {
         error = "renderer: " + note;
         return 1;

@@ -8,7 +8,7 @@
 namespace ts {
 
 class AssignTriggerIndex : public Component {
-public:
+  public:
     static constexpr const char* kindName = "AssignTriggerIndex";
     static void describe(KindBuilder<AssignTriggerIndex>& k);
 

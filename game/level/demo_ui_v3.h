@@ -18,7 +18,7 @@ class DoorController;
 class KeyboardInput;
 
 class DemoUI_v3 : public Component {
-public:
+  public:
     static constexpr const char* kindName = "DemoUI_v3";
     static void describe(KindBuilder<DemoUI_v3>& k);
 
@@ -57,7 +57,7 @@ public:
     DoorController* doorController() const { return _doorController; }
     KeyboardInput* playerInput() const { return _playerInput; }
 
-private:
+  private:
     LocomotiveController* _locomotive = nullptr;
     DoorController* _doorController = nullptr;
     KeyboardInput* _playerInput = nullptr;

@@ -18,7 +18,7 @@ class DemoUI_v3;
 class Gameplay;
 
 class GameManager : public Component {
-public:
+  public:
     static constexpr const char* kindName = "GameManager";
     static void describe(KindBuilder<GameManager>& k);
 
@@ -46,16 +46,16 @@ public:
     Ref<SoundSource> BtnSound;
     Ref<SoundSource> croudsound;
     Ref<SoundSource> Musicsound;
-    Ref<SceneObject> playerbtn;          // the driving controls
+    Ref<SceneObject> playerbtn;  // the driving controls
     Ref<SceneObject> skipbtn;
     Ref<SceneObject> Pausepanel;
-    Ref<SceneObject> filimage;           // throttle gauge (an Image)
+    Ref<SceneObject> filimage;  // throttle gauge (an Image)
     Ref<SceneObject> tocam;
     Ref<SceneObject> swipbtn;
     Ref<SceneObject> crowedsound;
     Ref<SceneObject> flagsound;
     Ref<DemoUI_v3> contral;
-    Ref<SceneObject> mainCame;           // camera rig
+    Ref<SceneObject> mainCame;  // camera rig
     Ref<SceneObject> lvl2png;
     Ref<SceneObject> cubeanimy;
     Ref<SceneObject> camedooropen;
@@ -93,10 +93,10 @@ public:
     std::string Normalskybox;
     Ref<SceneObject> sound;
     Ref<SceneObject> btnsound;
-    RefList<SceneObject> lvlenvmnt;      // per level
-    RefList<SceneObject> train;          // per level
-    RefList<SceneObject> traintrack;     // per level
-    RefList<SceneObject> splitscren;     // per level
+    RefList<SceneObject> lvlenvmnt;   // per level
+    RefList<SceneObject> train;       // per level
+    RefList<SceneObject> traintrack;  // per level
+    RefList<SceneObject> splitscren;  // per level
 
     // The switch selection: at most one is true.
     bool leftSelected() const { return isLeftOn; }
@@ -136,7 +136,7 @@ public:
     TimedSequence callcall1();
     TimedSequence homecall();
 
-private:
+  private:
     bool isRightOn = false;
     bool isLeftOn = false;
 

@@ -18,7 +18,8 @@ LocomotiveController* activeLocomotive() {
     SceneObject* train = activeTrain();
     if (!train) return nullptr;
     auto* loco = train->find<LocomotiveController>();
-    if (!loco) train->scene().engine().log(train->name() + ": no LocomotiveController; write skipped");
+    if (!loco)
+        train->scene().engine().log(train->name() + ": no LocomotiveController; write skipped");
     return loco;
 }
 
@@ -67,7 +68,8 @@ void showHint(int child, bool on) {
     if (!panel) return;
     SceneObject* hint = panel->child(static_cast<std::size_t>(child));
     if (!hint) {
-        panel->scene().engine().log("hintPanel: no child " + std::to_string(child) + "; write skipped");
+        panel->scene().engine().log("hintPanel: no child " + std::to_string(child) +
+                                    "; write skipped");
         return;
     }
     hint->setActive(on);
@@ -80,7 +82,9 @@ void showSlowDownHint() {
     showHint(3, true);
 }
 
-bool adServicePresent() { return AdService::instance() != nullptr; }
+bool adServicePresent() {
+    return AdService::instance() != nullptr;
+}
 
 void showTopBanner() {
     if (auto* ads = AdService::instance()) ads->showTopBanner();

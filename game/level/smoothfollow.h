@@ -11,7 +11,7 @@
 namespace ts {
 
 class smoothfollow : public Component {
-public:
+  public:
     static constexpr const char* kindName = "smoothfollow";
     static void describe(KindBuilder<smoothfollow>& k);
 
@@ -26,7 +26,7 @@ public:
     // Follows the level's target; stays put when the level has none.
     void lateStep() override;
 
-private:
+  private:
     bool reportedNoTarget_ = false;  // the missing target is logged once, not every frame
 };
 

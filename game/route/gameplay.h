@@ -14,7 +14,7 @@ namespace ts {
 class GameManager;
 
 class Gameplay : public Component {
-public:
+  public:
     static constexpr const char* kindName = "Gameplay";
     static void describe(KindBuilder<Gameplay>& k);
 
@@ -122,7 +122,7 @@ public:
     TimedSequence traincomcall();
     TimedSequence reverscall();
 
-private:
+  private:
     // GameManager.instance, or null with one log line.
     GameManager* manager() const;
     // GameManager.playerbtn of the running controller, or null with one log line.

@@ -18,7 +18,9 @@ AdService::~AdService() {
     if (gService == this) gService = nullptr;
 }
 
-AdService* AdService::instance() { return gService; }
+AdService* AdService::instance() {
+    return gService;
+}
 
 void AdService::record(const char* request, std::string state) {
     engine_.record(engine_.activeScene(), TraceKind::AdRequest, request,

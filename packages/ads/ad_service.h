@@ -22,7 +22,7 @@ struct AdSettings {
 };
 
 class AdService {
-public:
+  public:
     // Creates the process's service; there is at most one at a time.
     AdService(Engine& engine, AdSettings settings = {});
     ~AdService();
@@ -55,7 +55,7 @@ public:
     double closeCountdown() const { return countdown_; }
     int interstitialsShown() const { return shownCount_; }
 
-private:
+  private:
     void record(const char* request, std::string state = {});
 
     Engine& engine_;

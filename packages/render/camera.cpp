@@ -14,7 +14,9 @@ void Camera::describe(KindBuilder<Camera>& k) {
         .field("priority", &Camera::priority);
 }
 
-void Camera::enableStep() { enabledFrame_ = engine().frame(); }
+void Camera::enableStep() {
+    enabledFrame_ = engine().frame();
+}
 
 const Camera* chooseCamera(const Engine& engine) {
     const Camera* best = nullptr;

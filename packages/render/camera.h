@@ -15,7 +15,7 @@ namespace ts {
 class Engine;
 
 class Camera : public Component {
-public:
+  public:
     static constexpr const char* kindName = "Camera";
     static void describe(KindBuilder<Camera>& k);
 
@@ -28,7 +28,7 @@ public:
     std::int64_t enabledFrame() const { return enabledFrame_; }
     void enableStep() override;
 
-private:
+  private:
     std::int64_t enabledFrame_ = -1;
 };
 

@@ -14,7 +14,7 @@
 namespace ts {
 
 class Model : public Component {
-public:
+  public:
     static constexpr const char* kindName = "Model";
     static void describe(KindBuilder<Model>& k);
 

@@ -28,7 +28,7 @@ struct RenderStats {
 };
 
 class Renderer {
-public:
+  public:
     ~Renderer();
     // Loads the GL entry points, compiles the shaders and bakes the font (the
     // first of `fontFiles` that loads). Null with `error` set on failure; a
@@ -46,7 +46,7 @@ public:
     // The GL version and renderer strings.
     std::string describe() const;
 
-private:
+  private:
     Renderer();
     Gl gl_;
     std::unique_ptr<Font> font_;

@@ -11,7 +11,9 @@ namespace ts {
 
 namespace {
 
-std::string where(const JsonValue& j) { return std::to_string(j.line) + ":" + std::to_string(j.column) + ": "; }
+std::string where(const JsonValue& j) {
+    return std::to_string(j.line) + ":" + std::to_string(j.column) + ": ";
+}
 
 bool readVec(const JsonValue& j, Vec3& out) {
     if (!j.isArray() || j.items().size() != 3) return false;
@@ -39,7 +41,8 @@ std::string readKeys(AnimationController& a, const JsonValue& j, ContentResolver
             key.hasPose = true;
         }
         if (const JsonValue* q = k.find("rotation")) {
-            if (!readVec(*q, key.rotation)) return where(*q) + "rotation: expected [x, y, z] degrees";
+            if (!readVec(*q, key.rotation))
+                return where(*q) + "rotation: expected [x, y, z] degrees";
             key.hasPose = true;
         }
         for (const char* verb : {"activate", "deactivate"}) {
@@ -48,7 +51,9 @@ std::string readKeys(AnimationController& a, const JsonValue& j, ContentResolver
             if (!list->isArray()) return where(*list) + verb + ": expected a list of object names";
             for (const JsonValue& n : list->items()) {
                 SceneObject* o = n.isString() ? r.object(n.asString()) : nullptr;
-                if (!o) return where(n) + verb + ": no object named " + (n.isString() ? n.asString() : describe(n));
+                if (!o)
+                    return where(n) + verb + ": no object named " +
+                           (n.isString() ? n.asString() : describe(n));
                 key.activations.emplace_back(o, verb[0] == 'a');
             }
         }
@@ -61,8 +66,9 @@ std::string readKeys(AnimationController& a, const JsonValue& j, ContentResolver
 
 void AnimationController::describe(KindBuilder<AnimationController>& k) {
     k.field("loop", &AnimationController::loop)
-        .custom("keys", readKeys,
-                [](AnimationController& to, const AnimationController& from) { to.keys = from.keys; });
+        .custom("keys", readKeys, [](AnimationController& to, const AnimationController& from) {
+            to.keys = from.keys;
+        });
 }
 
 void AnimationController::enableStep() {
@@ -100,7 +106,9 @@ void AnimationController::apply(double from, double to) {
     if (!before && !after) return;
     if (!before) before = after;
     if (!after) after = before;
-    float t = after->time > before->time ? static_cast<float>((to - before->time) / (after->time - before->time)) : 0;
+    float t = after->time > before->time
+                  ? static_cast<float>((to - before->time) / (after->time - before->time))
+                  : 0;
     Vec3 p = lerp(before->position, after->position, t);
     Vec3 r = lerp(before->rotation, after->rotation, t);
     SceneObject& o = object();

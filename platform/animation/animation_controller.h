@@ -22,7 +22,7 @@ struct AnimationKey {
 };
 
 class AnimationController : public Component {
-public:
+  public:
     static constexpr const char* kindName = "AnimationController";
     static void describe(KindBuilder<AnimationController>& k);
 
@@ -35,7 +35,7 @@ public:
     void enableStep() override;
     void frameStep() override;
 
-private:
+  private:
     void apply(double from, double to);
     double time_ = 0;
 };

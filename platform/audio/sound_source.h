@@ -10,7 +10,7 @@
 namespace ts {
 
 class SoundSource : public Component {
-public:
+  public:
     static constexpr const char* kindName = "SoundSource";
     static void describe(KindBuilder<SoundSource>& k);
 
@@ -26,7 +26,7 @@ public:
     void enableStep() override;
     void disableStep() override;
 
-private:
+  private:
     int id_ = 0;
     bool playing_ = false;
 };

@@ -26,12 +26,16 @@ std::optional<std::string> Backend::readFile(const std::filesystem::path& path,
     return ss.str();
 }
 
-void Backend::logLine(std::string_view line) { std::cerr << line << '\n'; }
+void Backend::logLine(std::string_view line) {
+    std::cerr << line << '\n';
+}
 
 void HeadlessAudio::play(int source, std::string_view clip, bool loop, float volume) {
     playing_[source] = Voice{std::string(clip), loop, volume};
 }
 
-void HeadlessAudio::stop(int source) { playing_.erase(source); }
+void HeadlessAudio::stop(int source) {
+    playing_.erase(source);
+}
 
 }  // namespace ts

@@ -24,7 +24,7 @@ struct InputEvent {
 
 // Sound output. Sources are identified by a number the engine hands out.
 class AudioOutput {
-public:
+  public:
     virtual ~AudioOutput() = default;
     virtual void play(int source, std::string_view clip, bool loop, float volume) = 0;
     virtual void stop(int source) = 0;
@@ -32,7 +32,7 @@ public:
 };
 
 class Backend {
-public:
+  public:
     virtual ~Backend() = default;
     virtual std::string_view name() const = 0;
 

@@ -11,7 +11,7 @@
 namespace ts {
 
 class HeadlessAudio : public AudioOutput {
-public:
+  public:
     struct Voice {
         std::string clip;
         bool loop = false;
@@ -24,13 +24,13 @@ public:
     const std::map<int, Voice>& playing() const { return playing_; }
     float listenerVolume() const { return listener_; }
 
-private:
+  private:
     std::map<int, Voice> playing_;
     float listener_ = 1;
 };
 
 class HeadlessBackend : public Backend {
-public:
+  public:
     explicit HeadlessBackend(double fps = 60) : frameTime_(1.0 / fps) {}
     std::string_view name() const override { return "headless"; }
     double nextFrameTime() override { return frameTime_; }
@@ -48,7 +48,7 @@ public:
     int sleepTimeout() const { return sleepTimeout_; }
     bool quitRequested() const { return quit_; }
 
-private:
+  private:
     double frameTime_;
     HeadlessAudio audio_;
     std::vector<std::string> links_;

@@ -51,8 +51,8 @@ std::vector<std::string> ContentErrors::lines() const {
     out.reserve(order.size() + 1);
     for (const Entry* e : order) out.push_back(e->text);
     if (overflowed_)
-        out.push_back(files_.front() + ": too many errors; only the first " + std::to_string(kMaxErrors) +
-                      " are shown");
+        out.push_back(files_.front() + ": too many errors; only the first " +
+                      std::to_string(kMaxErrors) + " are shown");
     return out;
 }
 

@@ -127,8 +127,7 @@ class Planner {
                 errors_.add(value, "unknown member " + inQuotes(key) +
                                        " (an include entry has only \"include\")");
         if (!path.isString()) {
-            errors_.add(path, "\"include\" is the path of a content file, found " +
-                                  describe(path));
+            errors_.add(path, "\"include\" is the path of a content file, found " + describe(path));
             return;
         }
         const std::string& relative = path.asString();
@@ -151,8 +150,8 @@ class Planner {
         }
         for (const std::string& open : includeStack_) {
             if (open == fullName) {
-                errors_.add(path, "include " + inQuotes(relative) +
-                                      " includes itself (through " + inQuotes(open) + ")");
+                errors_.add(path, "include " + inQuotes(relative) + " includes itself (through " +
+                                      inQuotes(open) + ")");
                 return;
             }
         }
@@ -494,8 +493,8 @@ class Planner {
     ContentErrors& errors_;
     const IncludeReader& readInclude_;
     ScenePlan plan_;
-    int file_ = 0;                           // the file being read
-    std::vector<std::string> includeStack_;  // the included files being read, outermost first
+    int file_ = 0;                                // the file being read
+    std::vector<std::string> includeStack_;       // the included files being read, outermost first
     std::vector<std::vector<int>> componentsOf_;  // component indices by object index
 };
 

@@ -67,8 +67,8 @@ struct ScenePlan {
 };
 
 // Reads an included content file; nullopt with `error` set when it cannot.
-using IncludeReader =
-    std::function<std::optional<std::string>(const std::filesystem::path& path, std::string& error)>;
+using IncludeReader = std::function<std::optional<std::string>(const std::filesystem::path& path,
+                                                               std::string& error)>;
 
 // Included files nest at most this deep.
 inline constexpr int kMaxIncludeDepth = 16;

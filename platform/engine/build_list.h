@@ -17,15 +17,14 @@ struct BuildEntry {
 };
 
 class BuildList {
-public:
+  public:
     // Appends a scene; its index is its position.
     int add(std::string name, std::function<bool(Scene&, std::string&)> build) {
         entries_.push_back({std::move(name), std::move(build)});
         return static_cast<int>(entries_.size()) - 1;
     }
     const BuildEntry* at(int index) const {
-        return index >= 0 && index < static_cast<int>(entries_.size()) ? &entries_[index]
-                                                                        : nullptr;
+        return index >= 0 && index < static_cast<int>(entries_.size()) ? &entries_[index] : nullptr;
     }
     int indexOf(std::string_view name) const {
         for (std::size_t i = 0; i < entries_.size(); ++i)
@@ -35,7 +34,7 @@ public:
     std::size_t size() const { return entries_.size(); }
     const std::vector<BuildEntry>& entries() const { return entries_; }
 
-private:
+  private:
     std::vector<BuildEntry> entries_;
 };
 

@@ -12,7 +12,9 @@ Engine::Engine(Backend& backend, EngineSettings settings)
     clock_.fixedStep = settings_.fixedStep;
 }
 
-Engine::~Engine() { endAllScenes(); }
+Engine::~Engine() {
+    endAllScenes();
+}
 
 void Engine::record(const Scene* scene, TraceKind kind, std::string_view object, TraceValue value) {
     if (!trace_.enabled()) return;

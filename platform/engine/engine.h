@@ -42,7 +42,7 @@ enum class LoadMode { Replace, Additive };
 // the activation gate is closed; with the gate open it finishes at the end of
 // the frame in which it is ready. It stays readable until the engine ends.
 class PendingLoad {
-public:
+  public:
     float progress() const { return progress_; }
     bool isDone() const { return done_; }
     bool activationAllowed() const { return gateOpen_; }
@@ -50,7 +50,7 @@ public:
     int buildIndex() const { return index_; }
     LoadMode mode() const { return mode_; }
 
-private:
+  private:
     friend class Engine;
     int index_ = -1;
     LoadMode mode_ = LoadMode::Replace;
@@ -62,7 +62,7 @@ private:
 };
 
 class Engine {
-public:
+  public:
     explicit Engine(Backend& backend, EngineSettings settings = {});
     ~Engine();
     Engine(const Engine&) = delete;
@@ -130,10 +130,9 @@ public:
     bool inPhysicsStep() const { return inPhysics_; }
 
     // Records a write in the trace.
-    void record(const Scene* scene, TraceKind kind, std::string_view object,
-                TraceValue value = {});
+    void record(const Scene* scene, TraceKind kind, std::string_view object, TraceValue value = {});
 
-private:
+  private:
     Scene* buildScene(int index, std::string& error);
     void endAllScenes();
     void processLoads();

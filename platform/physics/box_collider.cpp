@@ -29,8 +29,12 @@ RigidBody* BoxCollider::body() const {
     return nullptr;
 }
 
-void BoxCollider::enableStep() { scene().physics().add(*this); }
-void BoxCollider::disableStep() { scene().physics().remove(*this); }
+void BoxCollider::enableStep() {
+    scene().physics().add(*this);
+}
+void BoxCollider::disableStep() {
+    scene().physics().remove(*this);
+}
 
 void RigidBody::describe(KindBuilder<RigidBody>& k) {
     k.field("drag", &RigidBody::drag_);

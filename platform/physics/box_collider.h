@@ -22,12 +22,12 @@ struct Aabb {
 };
 
 class BoxCollider : public Component {
-public:
+  public:
     static constexpr const char* kindName = "BoxCollider";
     static void describe(KindBuilder<BoxCollider>& k);
 
-    Vec3 center;              // in the object's local axes
-    Vec3 size{1, 1, 1};       // full edge lengths, metres
+    Vec3 center;         // in the object's local axes
+    Vec3 size{1, 1, 1};  // full edge lengths, metres
 
     // The box in world axes (an axis-aligned box around the turned box).
     Aabb worldBounds() const;
@@ -37,7 +37,7 @@ public:
     void enableStep() override;
     void disableStep() override;
 
-private:
+  private:
     friend class PhysicsWorld;
     bool inGrid_ = false;
     bool isBody_ = false;

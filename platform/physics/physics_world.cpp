@@ -10,11 +10,15 @@
 namespace ts {
 
 std::int64_t PhysicsWorld::cellKey(int x, int y, int z) {
-    auto u = [](int v) { return static_cast<std::int64_t>(static_cast<std::uint32_t>(v) & 0x1FFFFF); };
+    auto u = [](int v) {
+        return static_cast<std::int64_t>(static_cast<std::uint32_t>(v) & 0x1FFFFF);
+    };
     return (u(x) << 42) | (u(y) << 21) | u(z);
 }
 
-static int cellOf(float v) { return static_cast<int>(std::floor(v / PhysicsWorld::kCellSize)); }
+static int cellOf(float v) {
+    return static_cast<int>(std::floor(v / PhysicsWorld::kCellSize));
+}
 
 void PhysicsWorld::insert(BoxCollider& volume) {
     // Volumes are static: the box is kept and tested as it was placed.

@@ -13,7 +13,7 @@ class BoxCollider;
 class Scene;
 
 class PhysicsWorld {
-public:
+  public:
     static constexpr float kCellSize = 16.0f;
 
     void add(BoxCollider& collider);
@@ -27,7 +27,7 @@ public:
     // Trigger tests made by the last detect (for the benchmarks).
     std::size_t lastTests() const { return lastTests_; }
 
-private:
+  private:
     struct CellRange {
         int x0 = 0, y0 = 0, z0 = 0, x1 = -1, y1 = -1, z1 = -1;
         bool operator==(const CellRange&) const = default;

@@ -8,7 +8,7 @@
 namespace ts {
 
 class RigidBody : public Component {
-public:
+  public:
     static constexpr const char* kindName = "RigidBody";
     static void describe(KindBuilder<RigidBody>& k);
 
@@ -16,7 +16,7 @@ public:
     // Sets the drag (1/s); recorded in the trace.
     void setDrag(float drag);
 
-private:
+  private:
     float drag_ = 0;
 };
 

@@ -12,8 +12,12 @@ namespace ts {
 Component::Component() : life_(std::make_shared<const int>(0)) {}
 Component::~Component() = default;
 
-Scene& Component::scene() const { return object_->scene(); }
-Engine& Component::engine() const { return object_->scene().engine(); }
+Scene& Component::scene() const {
+    return object_->scene();
+}
+Engine& Component::engine() const {
+    return object_->scene().engine();
+}
 std::string_view Component::kindName() const {
     if (kind_) return kind_->name;
     return "Component";
@@ -112,7 +116,9 @@ void Component::setActive(SceneObject* object, bool on) {
     if (object) object->setActive(on);
 }
 
-void Component::log(std::string_view line) const { engine().log(line); }
+void Component::log(std::string_view line) const {
+    engine().log(line);
+}
 
 void Component::reportMissing(const char* field, long long index) const {
     std::string line = field ? field : "?";
@@ -125,7 +131,9 @@ void Component::reportMissing(const char* field, long long index) const {
     engine().log(line);
 }
 
-bool isAlive(const SceneObject* object) { return object && !object->destroyed(); }
+bool isAlive(const SceneObject* object) {
+    return object && !object->destroyed();
+}
 bool isAlive(const Component* component) {
     return component && !component->object().destroyed();
 }

@@ -37,7 +37,7 @@ enum StepMask : std::uint8_t {
 };
 
 class Component {
-public:
+  public:
     Component();
     virtual ~Component();
     Component(const Component&) = delete;
@@ -101,11 +101,11 @@ public:
     // Engine bookkeeping.
     std::uint8_t stepMask() const { return stepMask_; }
 
-protected:
+  protected:
     // Writes one diagnostic line.
     void log(std::string_view line) const;
 
-private:
+  private:
     friend class SceneObject;
     friend class Scene;
     void reportMissing(const char* field, long long index) const;

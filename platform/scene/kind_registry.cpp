@@ -1,32 +1,47 @@
 #include "platform/scene/kind_registry.h"
 
-
 namespace ts {
 
 std::string_view fieldTypeName(FieldType type) {
     switch (type) {
-        case FieldType::Bool: return "boolean";
-        case FieldType::Int: return "integer";
-        case FieldType::Float: return "number";
-        case FieldType::String: return "string";
-        case FieldType::Vector: return "vector [x, y, z]";
-        case FieldType::Object: return "object name";
-        case FieldType::ObjectList: return "list of object names";
-        case FieldType::Component: return "object name (with component)";
-        case FieldType::ComponentList: return "list of object names (with component)";
-        case FieldType::Custom: return "value";
+        case FieldType::Bool:
+            return "boolean";
+        case FieldType::Int:
+            return "integer";
+        case FieldType::Float:
+            return "number";
+        case FieldType::String:
+            return "string";
+        case FieldType::Vector:
+            return "vector [x, y, z]";
+        case FieldType::Object:
+            return "object name";
+        case FieldType::ObjectList:
+            return "list of object names";
+        case FieldType::Component:
+            return "object name (with component)";
+        case FieldType::ComponentList:
+            return "list of object names (with component)";
+        case FieldType::Custom:
+            return "value";
     }
     return "?";
 }
 
 std::string_view argTypeName(ArgType type) {
     switch (type) {
-        case ArgType::None: return "none";
-        case ArgType::Int: return "integer";
-        case ArgType::Float: return "number";
-        case ArgType::Bool: return "boolean";
-        case ArgType::String: return "string";
-        case ArgType::Slider: return "slider";
+        case ArgType::None:
+            return "none";
+        case ArgType::Int:
+            return "integer";
+        case ArgType::Float:
+            return "number";
+        case ArgType::Bool:
+            return "boolean";
+        case ArgType::String:
+            return "string";
+        case ArgType::Slider:
+            return "slider";
     }
     return "?";
 }

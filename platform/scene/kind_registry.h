@@ -41,7 +41,7 @@ std::string_view fieldTypeName(FieldType type);
 
 // Resolves names while a custom field reads its JSON.
 class ContentResolver {
-public:
+  public:
     virtual ~ContentResolver() = default;
     virtual SceneObject* object(std::string_view name) = 0;
     virtual Component* component(std::string_view objectName, std::string_view kind) = 0;
@@ -107,7 +107,7 @@ class KindBuilder;
 
 // All kinds known to one engine.
 class KindRegistry {
-public:
+  public:
     // Registers T (once); T provides `static constexpr const char* kindName` and
     // optionally `static void describe(KindBuilder<T>&)`. When two types share a
     // name, lookups by name find the first one registered.
@@ -118,19 +118,21 @@ public:
     const KindInfo* find(std::type_index type) const;
     std::vector<const KindInfo*> all() const;
 
-private:
+  private:
     std::vector<std::unique_ptr<KindInfo>> owned_;
     std::map<std::string, KindInfo*, std::less<>> byName_;
     std::map<std::type_index, KindInfo*> byType_;
 };
 
 template <class T>
-concept DescribedKind = requires(KindBuilder<T>& b) { T::describe(b); };
+concept DescribedKind = requires(KindBuilder<T>& b) {
+    T::describe(b);
+};
 
 // Fluent description of one kind; used inside T::describe.
 template <class T>
 class KindBuilder {
-public:
+  public:
     explicit KindBuilder(KindInfo& info) : info_(info) {}
 
     KindBuilder& field(const char* name, bool T::*m) { return plain(name, FieldType::Bool, m); }
@@ -172,7 +174,7 @@ public:
 
     KindBuilder& sequence(const char* name, TimedSequence (T::*fn)());
 
-private:
+  private:
     template <class M>
     KindBuilder& plain(const char* name, FieldType type, M T::*m);
     KindInfo& info_;

@@ -124,7 +124,8 @@ KindBuilder<T>& KindBuilder<T>::field(const char* name, RefList<C> T::*m, bool p
     f.set = [m](Component& c, const FieldValue& v) {
         auto& list = (static_cast<T&>(c).*m).items;
         list.clear();
-        for (Component* p : std::get<std::vector<Component*>>(v)) list.push_back(dynamic_cast<C*>(p));
+        for (Component* p : std::get<std::vector<Component*>>(v))
+            list.push_back(dynamic_cast<C*>(p));
     };
     f.get = [m](const Component& c) -> FieldValue {
         std::vector<Component*> out;
@@ -156,21 +157,24 @@ KindBuilder<T>& KindBuilder<T>::custom(
 
 template <class T>
 KindBuilder<T>& KindBuilder<T>::operation(const char* name, void (T::*fn)()) {
-    info_.operations.push_back(
-        {name, ArgType::None, [fn](Component& c, const OperationArg&) { (static_cast<T&>(c).*fn)(); }});
+    info_.operations.push_back({name, ArgType::None, [fn](Component& c, const OperationArg&) {
+                                    (static_cast<T&>(c).*fn)();
+                                }});
     return *this;
 }
 template <class T>
 KindBuilder<T>& KindBuilder<T>::operation(const char* name, void (T::*fn)(int)) {
     info_.operations.push_back({name, ArgType::Int, [fn](Component& c, const OperationArg& a) {
-                                    (static_cast<T&>(c).*fn)(static_cast<int>(std::get<long long>(a)));
+                                    (static_cast<T&>(c).*
+                                     fn)(static_cast<int>(std::get<long long>(a)));
                                 }});
     return *this;
 }
 template <class T>
 KindBuilder<T>& KindBuilder<T>::operation(const char* name, void (T::*fn)(float)) {
     info_.operations.push_back({name, ArgType::Float, [fn](Component& c, const OperationArg& a) {
-                                    (static_cast<T&>(c).*fn)(static_cast<float>(std::get<double>(a)));
+                                    (static_cast<T&>(c).*
+                                     fn)(static_cast<float>(std::get<double>(a)));
                                 }});
     return *this;
 }

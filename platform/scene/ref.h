@@ -49,7 +49,7 @@ struct RefList {
 // ended.
 template <class T>
 class Weak {
-public:
+  public:
     Weak() = default;
     Weak(T* target) { *this = target; }  // NOLINT
     Weak& operator=(T* target) {
@@ -61,7 +61,7 @@ public:
     T* operator->() const { return get(); }
     explicit operator bool() const { return get() != nullptr; }
 
-private:
+  private:
     T* ptr_ = nullptr;
     std::weak_ptr<const void> life_;
 };

@@ -7,7 +7,9 @@
 
 namespace ts {
 
-KindRegistry& kindsOf(Scene& scene) { return scene.engine().kinds(); }
+KindRegistry& kindsOf(Scene& scene) {
+    return scene.engine().kinds();
+}
 
 Scene::Scene(Engine& engine, std::string name, int buildIndex)
     : engine_(&engine),
@@ -59,7 +61,9 @@ void Scene::record(TraceKind kind, std::string_view object, TraceValue value) co
     engine_->record(this, kind, object, std::move(value));
 }
 
-void Scene::unroot(SceneObject& o) { roots_.erase(std::remove(roots_.begin(), roots_.end(), &o), roots_.end()); }
+void Scene::unroot(SceneObject& o) {
+    roots_.erase(std::remove(roots_.begin(), roots_.end(), &o), roots_.end());
+}
 
 void Scene::begin() {
     if (begun_) return;
@@ -73,7 +77,8 @@ void Scene::begin() {
             SceneObject* o = stack.back();
             stack.pop_back();
             if (!o->activeInHierarchy()) continue;
-            for (std::size_t c = 0; c < o->components_.size(); ++c) o->components_[c]->refreshLive();
+            for (std::size_t c = 0; c < o->components_.size(); ++c)
+                o->components_[c]->refreshLive();
             for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it)
                 stack.push_back(*it);
         }
@@ -153,11 +158,19 @@ void Scene::runList(List which, void (Component::*step)()) {
     if (holes_[which] && passDepth_[which] == 0) compact(which);
 }
 
-void Scene::runFrameSteps() { runList(kFrame, &Component::frameStep); }
-void Scene::runPhysicsSteps() { runList(kPhysics, &Component::physicsStep); }
-void Scene::runLateSteps() { runList(kLate, &Component::lateStep); }
+void Scene::runFrameSteps() {
+    runList(kFrame, &Component::frameStep);
+}
+void Scene::runPhysicsSteps() {
+    runList(kPhysics, &Component::physicsStep);
+}
+void Scene::runLateSteps() {
+    runList(kLate, &Component::lateStep);
+}
 
-void Scene::queueDestroy(SceneObject& o) { destroyQueue_.push_back(&o); }
+void Scene::queueDestroy(SceneObject& o) {
+    destroyQueue_.push_back(&o);
+}
 
 void Scene::flushDestroyed() {
     while (!destroyQueue_.empty()) {
@@ -182,7 +195,8 @@ SceneObject& Scene::copyObject(const SceneObject& original) {
     // so that lookups by name inside the copy work as in the template.
     std::map<const SceneObject*, SceneObject*> copies;
     std::vector<std::pair<const SceneObject*, SceneObject*>> order;
-    auto makeCopies = [&](auto&& self, const SceneObject& from, SceneObject* parent) -> SceneObject& {
+    auto makeCopies = [&](auto&& self, const SceneObject& from,
+                          SceneObject* parent) -> SceneObject& {
         SceneObject& to = createObject(parent ? from.name() : from.name() + "(copy)", parent);
         // The copy starts inactive so that no step runs before its fields are set.
         if (!parent) {

@@ -17,7 +17,7 @@ namespace ts {
 class Engine;
 
 class Scene {
-public:
+  public:
     Scene(Engine& engine, std::string name, int buildIndex);
     ~Scene();
     Scene(const Scene&) = delete;
@@ -61,7 +61,7 @@ public:
     // Records a write in the trace, attributed to this scene.
     void record(TraceKind kind, std::string_view object, TraceValue value = {}) const;
 
-private:
+  private:
     friend class SceneObject;
     friend class Component;
     enum List { kFrame = 0, kPhysics = 1, kLate = 2 };

@@ -79,12 +79,13 @@ Quat SceneObject::worldRotation() const {
 
 void SceneObject::setWorldPosition(Vec3 p) {
     scene_->record(TraceKind::WorldPosition, name_, p);
-    localPosition_ = parent_ ? parent_->worldRotation().conjugate().rotate(p - parent_->worldPosition())
-                             : p;
+    localPosition_ =
+        parent_ ? parent_->worldRotation().conjugate().rotate(p - parent_->worldPosition()) : p;
 }
 
 void SceneObject::setWorldRotation(Quat q) {
-    localRotation_ = parent_ ? (parent_->worldRotation().conjugate() * q).normalized() : q.normalized();
+    localRotation_ =
+        parent_ ? (parent_->worldRotation().conjugate() * q).normalized() : q.normalized();
     scene_->record(TraceKind::LocalRotation, name_, localRotation_.toEuler());
 }
 

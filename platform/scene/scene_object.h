@@ -18,7 +18,7 @@ namespace ts {
 class Scene;
 
 class SceneObject {
-public:
+  public:
     SceneObject(Scene& scene, std::string name);
     ~SceneObject();
     SceneObject(const SceneObject&) = delete;
@@ -41,7 +41,9 @@ public:
     SceneObject* parent() const { return parent_; }
     std::size_t childCount() const { return children_.size(); }
     // Child i in order, or null when there is none.
-    SceneObject* child(std::size_t i) const { return i < children_.size() ? children_[i] : nullptr; }
+    SceneObject* child(std::size_t i) const {
+        return i < children_.size() ? children_[i] : nullptr;
+    }
     const std::vector<SceneObject*>& children() const { return children_; }
     // Makes this object a child of `parent` (null: a root), appended last. With
     // keepWorld the world placement is kept, otherwise the local one.
@@ -86,7 +88,7 @@ public:
 
     std::weak_ptr<const void> lifeToken() const { return life_; }
 
-private:
+  private:
     friend class Scene;
     void refreshHierarchy();
     void markDestroyed();

@@ -15,7 +15,7 @@
 namespace ts {
 
 class KeyValueStore {
-public:
+  public:
     // Receives one diagnostic line per problem, without a trailing newline.
     using Logger = std::function<void(const std::string&)>;
     // Runs after every save that reached the file, e.g. to copy the file on to storage that
@@ -56,7 +56,7 @@ public:
     // unset), else "trackside" under the working directory.
     static std::filesystem::path defaultDirectory();
 
-private:
+  private:
     void load();
     bool save();
     void warn(const std::string& line) const;

@@ -5,13 +5,13 @@
 namespace ts {
 
 struct FrameClock {
-    std::int64_t frame = 0;      // frames run since the engine started
-    double scaledTime = 0;       // seconds of scaled time since the engine started
-    double realTime = 0;         // seconds of real time since the engine started
-    double frameTime = 0;        // scaled seconds of this frame (the fixed step inside physics steps)
-    double realFrameTime = 0;    // real seconds of this frame
-    double timeScale = 1;        // the global time scale
-    double fixedStep = 0.02;     // scaled seconds of one physics step (a setting)
+    std::int64_t frame = 0;    // frames run since the engine started
+    double scaledTime = 0;     // seconds of scaled time since the engine started
+    double realTime = 0;       // seconds of real time since the engine started
+    double frameTime = 0;      // scaled seconds of this frame (the fixed step inside physics steps)
+    double realFrameTime = 0;  // real seconds of this frame
+    double timeScale = 1;      // the global time scale
+    double fixedStep = 0.02;   // scaled seconds of one physics step (a setting)
 };
 
 // Tolerance for "a wait has elapsed": frame times are sums of binary fractions,

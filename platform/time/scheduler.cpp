@@ -6,7 +6,9 @@ void scheduleWait(SequenceScheduler& scheduler, std::uint32_t run, Wait w) {
     scheduler.schedule(run, w);
 }
 
-SequenceScheduler::~SequenceScheduler() { clear(); }
+SequenceScheduler::~SequenceScheduler() {
+    clear();
+}
 
 void SequenceScheduler::start(Component* owner, std::string_view name, TimedSequence sequence) {
     TimedSequence::Handle h = sequence.release();
@@ -62,7 +64,9 @@ int SequenceScheduler::stop(const Component* owner, std::string_view name) {
     return stopWhere(owner, &name);
 }
 
-int SequenceScheduler::stopAll(const Component* owner) { return stopWhere(owner, nullptr); }
+int SequenceScheduler::stopAll(const Component* owner) {
+    return stopWhere(owner, nullptr);
+}
 
 int SequenceScheduler::stopWhere(const Component* owner, const std::string_view* name) {
     int stopped = 0;
@@ -110,8 +114,8 @@ void SequenceScheduler::resumeDue() {
 }
 
 void SequenceScheduler::callLater(double delay, std::function<void()> call) {
-    calls_.push(Call{clock_.scaledTime + (delay > 0 ? delay : 0), order_++, clock_.frame,
-                     std::move(call)});
+    calls_.push(
+        Call{clock_.scaledTime + (delay > 0 ? delay : 0), order_++, clock_.frame, std::move(call)});
 }
 
 void SequenceScheduler::runDueCalls() {

@@ -17,7 +17,7 @@ namespace ts {
 class Component;
 
 class SequenceScheduler {
-public:
+  public:
     explicit SequenceScheduler(const FrameClock& clock) : clock_(clock) {}
     ~SequenceScheduler();
     SequenceScheduler(const SequenceScheduler&) = delete;
@@ -53,7 +53,7 @@ public:
     // Called by the waits of the runs (through scheduleWait).
     void schedule(std::uint32_t run, Wait w);
 
-private:
+  private:
     struct Run {
         TimedSequence::Handle handle;
         Component* owner = nullptr;

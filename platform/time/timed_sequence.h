@@ -22,14 +22,18 @@ struct Wait {
     double seconds = 0;
     bool real = false;
 };
-inline Wait wait(double seconds) { return {seconds, false}; }
-inline Wait waitReal(double seconds) { return {seconds, true}; }
+inline Wait wait(double seconds) {
+    return {seconds, false};
+}
+inline Wait waitReal(double seconds) {
+    return {seconds, true};
+}
 
 // Registers the suspended run `run` to resume after `w` (scheduler.cpp).
 void scheduleWait(SequenceScheduler& scheduler, std::uint32_t run, Wait w);
 
 class TimedSequence {
-public:
+  public:
     struct promise_type;
     using Handle = std::coroutine_handle<promise_type>;
 
@@ -75,7 +79,7 @@ public:
     // Hands the coroutine to the scheduler, which owns it from then on.
     Handle release() { return std::exchange(handle_, {}); }
 
-private:
+  private:
     void reset() {
         if (handle_) handle_.destroy();
         handle_ = {};

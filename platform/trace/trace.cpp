@@ -7,44 +7,82 @@ namespace ts {
 
 std::string_view traceKindName(TraceKind kind) {
     switch (kind) {
-        case TraceKind::Activate: return "activate";
-        case TraceKind::Deactivate: return "deactivate";
-        case TraceKind::Enable: return "enable";
-        case TraceKind::Disable: return "disable";
-        case TraceKind::Destroy: return "destroy";
-        case TraceKind::Copy: return "copy";
-        case TraceKind::Sprite: return "sprite";
-        case TraceKind::Fill: return "fill";
-        case TraceKind::SliderValue: return "slider-value";
-        case TraceKind::SliderMax: return "slider-max";
-        case TraceKind::SliderMin: return "slider-min";
-        case TraceKind::SliderEnabled: return "slider-enabled";
-        case TraceKind::Interactable: return "interactable";
-        case TraceKind::Toggle: return "toggle";
-        case TraceKind::Text: return "text";
-        case TraceKind::SoundPlay: return "sound-play";
-        case TraceKind::SoundStop: return "sound-stop";
-        case TraceKind::ListenerVolume: return "listener-volume";
-        case TraceKind::TimeScale: return "time-scale";
-        case TraceKind::SkyMaterial: return "sky";
-        case TraceKind::Parent: return "parent";
-        case TraceKind::LocalPosition: return "local-position";
-        case TraceKind::LocalRotation: return "local-rotation";
-        case TraceKind::WorldPosition: return "world-position";
-        case TraceKind::SceneLoad: return "scene-load";
-        case TraceKind::SceneStart: return "scene-start";
-        case TraceKind::StoreWrite: return "store-write";
-        case TraceKind::AdRequest: return "ad";
-        case TraceKind::TrainControl: return "train";
-        case TraceKind::LinkOpened: return "link";
-        case TraceKind::SleepTimeout: return "sleep-timeout";
-        case TraceKind::Quit: return "quit";
-        case TraceKind::Log: return "log";
-        case TraceKind::ButtonPress: return "press";
-        case TraceKind::TriggerEntry: return "trigger";
-        case TraceKind::SequenceStart: return "sequence-start";
-        case TraceKind::SequenceStop: return "sequence-stop";
-        case TraceKind::DelayedCall: return "delayed-call";
+        case TraceKind::Activate:
+            return "activate";
+        case TraceKind::Deactivate:
+            return "deactivate";
+        case TraceKind::Enable:
+            return "enable";
+        case TraceKind::Disable:
+            return "disable";
+        case TraceKind::Destroy:
+            return "destroy";
+        case TraceKind::Copy:
+            return "copy";
+        case TraceKind::Sprite:
+            return "sprite";
+        case TraceKind::Fill:
+            return "fill";
+        case TraceKind::SliderValue:
+            return "slider-value";
+        case TraceKind::SliderMax:
+            return "slider-max";
+        case TraceKind::SliderMin:
+            return "slider-min";
+        case TraceKind::SliderEnabled:
+            return "slider-enabled";
+        case TraceKind::Interactable:
+            return "interactable";
+        case TraceKind::Toggle:
+            return "toggle";
+        case TraceKind::Text:
+            return "text";
+        case TraceKind::SoundPlay:
+            return "sound-play";
+        case TraceKind::SoundStop:
+            return "sound-stop";
+        case TraceKind::ListenerVolume:
+            return "listener-volume";
+        case TraceKind::TimeScale:
+            return "time-scale";
+        case TraceKind::SkyMaterial:
+            return "sky";
+        case TraceKind::Parent:
+            return "parent";
+        case TraceKind::LocalPosition:
+            return "local-position";
+        case TraceKind::LocalRotation:
+            return "local-rotation";
+        case TraceKind::WorldPosition:
+            return "world-position";
+        case TraceKind::SceneLoad:
+            return "scene-load";
+        case TraceKind::SceneStart:
+            return "scene-start";
+        case TraceKind::StoreWrite:
+            return "store-write";
+        case TraceKind::AdRequest:
+            return "ad";
+        case TraceKind::TrainControl:
+            return "train";
+        case TraceKind::LinkOpened:
+            return "link";
+        case TraceKind::SleepTimeout:
+            return "sleep-timeout";
+        case TraceKind::Quit:
+            return "quit";
+        case TraceKind::Log:
+            return "log";
+        case TraceKind::ButtonPress:
+            return "press";
+        case TraceKind::TriggerEntry:
+            return "trigger";
+        case TraceKind::SequenceStart:
+            return "sequence-start";
+        case TraceKind::SequenceStop:
+            return "sequence-stop";
+        case TraceKind::DelayedCall:
+            return "delayed-call";
     }
     return "?";
 }
@@ -55,11 +93,21 @@ void appendEscaped(std::string& out, std::string_view s) {
     out += '"';
     for (unsigned char c : s) {
         switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
             default:
                 if (c < 0x20) {
                     char buf[8];

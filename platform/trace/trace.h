@@ -59,8 +59,8 @@ using TraceValue = std::variant<std::monostate, bool, std::int64_t, double, std:
 
 struct TraceEvent {
     std::int64_t frame = 0;
-    double time = 0;          // scaled seconds since the scene started
-    std::string_view scene;   // scene name ("" for the process)
+    double time = 0;         // scaled seconds since the scene started
+    std::string_view scene;  // scene name ("" for the process)
     TraceKind kind = TraceKind::Log;
     std::string_view object;  // object name, field-style ("cutscen[2]"), or request
     TraceValue value;
@@ -73,7 +73,7 @@ std::string traceEventToText(const TraceEvent& event);
 
 // Receives trace events. Recording costs one branch when no sink is set.
 class Trace {
-public:
+  public:
     using Sink = std::function<void(const TraceEvent&)>;
 
     bool enabled() const { return static_cast<bool>(sink_); }
@@ -82,7 +82,7 @@ public:
         if (sink_) sink_(event);
     }
 
-private:
+  private:
     Sink sink_;
 };
 

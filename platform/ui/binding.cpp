@@ -49,16 +49,17 @@ std::string readOne(Binding& b, const JsonValue& j, ContentResolver& resolver) {
     const JsonValue* call = j.find("call");
     const JsonValue* on = j.find("on");
     if (!call || !call->isString())
-        return at(j, "an action needs \"call\": \"Kind.operation\", \"activate\" or \"deactivate\"");
-    if (!on || !on->isString()) return at(j, "a call needs \"on\": the object carrying the component");
+        return at(j,
+                  "an action needs \"call\": \"Kind.operation\", \"activate\" or \"deactivate\"");
+    if (!on || !on->isString())
+        return at(j, "a call needs \"on\": the object carrying the component");
     const std::string& text = call->asString();
     auto dot = text.find('.');
     if (dot == std::string::npos) return at(*call, "write the call as \"Kind.operation\"");
     std::string kind = text.substr(0, dot), op = text.substr(dot + 1);
     b.action = Binding::Action::Call;
     b.target = resolver.component(on->asString(), kind);
-    if (!b.target)
-        return at(*on, "object \"" + on->asString() + "\" has no component " + kind);
+    if (!b.target) return at(*on, "object \"" + on->asString() + "\" has no component " + kind);
     b.operation = b.target->kind().operation(op);
     if (!b.operation) return at(*call, kind + " has no operation \"" + op + "\"");
     const JsonValue* arg = j.find("arg");
@@ -67,7 +68,8 @@ std::string readOne(Binding& b, const JsonValue& j, ContentResolver& resolver) {
             if (arg) return at(*arg, op + " takes no argument");
             break;
         case ArgType::Int:
-            if (!arg || !arg->isInteger()) return at(arg ? *arg : j, op + " takes an integer \"arg\"");
+            if (!arg || !arg->isInteger())
+                return at(arg ? *arg : j, op + " takes an integer \"arg\"");
             b.arg = static_cast<long long>(arg->asNumber());
             break;
         case ArgType::Float:

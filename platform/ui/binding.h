@@ -18,11 +18,11 @@ struct JsonValue;
 struct Binding {
     enum class Action { Call, Activate, Deactivate };
     Action action = Action::Call;
-    Component* target = nullptr;           // Call
+    Component* target = nullptr;  // Call
     const OperationInfo* operation = nullptr;
-    OperationArg arg;                      // the fixed argument, if the operation takes one
-    bool argIsSender = false;              // a slider operation given the notifying slider
-    SceneObject* object = nullptr;         // Activate / Deactivate
+    OperationArg arg;               // the fixed argument, if the operation takes one
+    bool argIsSender = false;       // a slider operation given the notifying slider
+    SceneObject* object = nullptr;  // Activate / Deactivate
 };
 
 using BindingList = std::vector<Binding>;
@@ -39,6 +39,8 @@ std::string readBindings(BindingList& out, const JsonValue& json, ContentResolve
 
 // Copies a list, pointing references inside a copied subtree at the copies is
 // not needed for the game's content: bindings are copied as they are.
-inline void copyBindings(BindingList& to, const BindingList& from) { to = from; }
+inline void copyBindings(BindingList& to, const BindingList& from) {
+    to = from;
+}
 
 }  // namespace ts

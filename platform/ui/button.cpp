@@ -10,7 +10,9 @@ void Button::describe(KindBuilder<Button>& k) {
         .field("icon", &Button::icon)
         .custom(
             "onClick",
-            [](Button& b, const JsonValue& j, ContentResolver& r) { return readBindings(b.onClick, j, r); },
+            [](Button& b, const JsonValue& j, ContentResolver& r) {
+                return readBindings(b.onClick, j, r);
+            },
             [](Button& to, const Button& from) { copyBindings(to.onClick, from.onClick); });
 }
 

@@ -8,7 +8,7 @@
 namespace ts {
 
 class Button : public Component {
-public:
+  public:
     static constexpr const char* kindName = "Button";
     static void describe(KindBuilder<Button>& k);
 
@@ -23,7 +23,7 @@ public:
     std::string label;  // shown on the button
     std::string icon;   // sprite name of its icon
 
-private:
+  private:
     bool interactable_ = true;
 };
 

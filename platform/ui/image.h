@@ -8,7 +8,7 @@
 namespace ts {
 
 class Image : public Component {
-public:
+  public:
     static constexpr const char* kindName = "Image";
     static void describe(KindBuilder<Image>& k);
 
@@ -18,7 +18,7 @@ public:
     // Clamped to 0..1.
     void setFillAmount(float amount);
 
-private:
+  private:
     std::string sprite_;
     float fill_ = 1;
 };

@@ -15,8 +15,9 @@ void ScreenRect::describe(KindBuilder<ScreenRect>& k) {
 
 ScreenBox ScreenRect::boxIn(const ScreenBox& p, float scale) const {
     float w = p.x1 - p.x0, h = p.y1 - p.y0;
-    return {p.x0 + anchorMin.x * w + offsetMin.x * scale, p.y0 + anchorMin.y * h + offsetMin.y * scale,
-            p.x0 + anchorMax.x * w + offsetMax.x * scale, p.y0 + anchorMax.y * h + offsetMax.y * scale};
+    return {
+        p.x0 + anchorMin.x * w + offsetMin.x * scale, p.y0 + anchorMin.y * h + offsetMin.y * scale,
+        p.x0 + anchorMax.x * w + offsetMax.x * scale, p.y0 + anchorMax.y * h + offsetMax.y * scale};
 }
 
 ScreenBox screenBoxOf(const SceneObject& object, const ScreenBox& screen, float scale) {

@@ -15,7 +15,7 @@ struct ScreenBox {
 };
 
 class ScreenRect : public Component {
-public:
+  public:
     static constexpr const char* kindName = "ScreenRect";
     static void describe(KindBuilder<ScreenRect>& k);
 
@@ -23,7 +23,7 @@ public:
     Vec3 anchorMax{1, 1, 0};
     Vec3 offsetMin{0, 0, 0};
     Vec3 offsetMax{0, 0, 0};
-    int order = 0;   // drawn after (above) lower orders among siblings
+    int order = 0;                     // drawn after (above) lower orders among siblings
     std::string colour = "#ffffffff";  // fill colour, "#rrggbbaa"; the window draws it
 
     // The box inside `parent` on a screen whose reference scale is `scale`.

@@ -18,7 +18,9 @@ void Slider::describe(KindBuilder<Slider>& k) {
             [](Slider& s, const JsonValue& j, ContentResolver& r) {
                 return readBindings(s.onValueChanged, j, r);
             },
-            [](Slider& to, const Slider& from) { copyBindings(to.onValueChanged, from.onValueChanged); });
+            [](Slider& to, const Slider& from) {
+                copyBindings(to.onValueChanged, from.onValueChanged);
+            });
 }
 
 void Slider::assign(float v) {
@@ -51,7 +53,9 @@ void Slider::setMinValue(float v) {
     assign(value_);
 }
 
-float Slider::normalizedValue() const { return max_ > min_ ? (value_ - min_) / (max_ - min_) : 0; }
+float Slider::normalizedValue() const {
+    return max_ > min_ ? (value_ - min_) / (max_ - min_) : 0;
+}
 
 bool Slider::drag(float t) {
     if (!canUse()) return false;

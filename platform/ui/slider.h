@@ -11,7 +11,7 @@
 namespace ts {
 
 class Slider : public Component {
-public:
+  public:
     static constexpr const char* kindName = "Slider";
     static void describe(KindBuilder<Slider>& k);
 
@@ -33,7 +33,7 @@ public:
     bool vertical = false;
     std::string label;
 
-private:
+  private:
     void assign(float v);
     float value_ = 0;
     float min_ = 0;

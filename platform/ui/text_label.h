@@ -8,7 +8,7 @@
 namespace ts {
 
 class TextLabel : public Component {
-public:
+  public:
     static constexpr const char* kindName = "TextLabel";
     static void describe(KindBuilder<TextLabel>& k);
 
@@ -18,7 +18,7 @@ public:
     float fontSize = 24;  // pixels at the reference resolution
     std::string colour = "#ffffffff";
 
-private:
+  private:
     std::string text_;
 };
 

@@ -12,7 +12,9 @@ void Toggle::describe(KindBuilder<Toggle>& k) {
             [](Toggle& t, const JsonValue& j, ContentResolver& r) {
                 return readBindings(t.onValueChanged, j, r);
             },
-            [](Toggle& to, const Toggle& from) { copyBindings(to.onValueChanged, from.onValueChanged); });
+            [](Toggle& to, const Toggle& from) {
+                copyBindings(to.onValueChanged, from.onValueChanged);
+            });
 }
 
 void Toggle::setIsOn(bool on) {

@@ -7,7 +7,7 @@
 namespace ts {
 
 class Toggle : public Component {
-public:
+  public:
     static constexpr const char* kindName = "Toggle";
     static void describe(KindBuilder<Toggle>& k);
 
@@ -19,7 +19,7 @@ public:
     BindingList onValueChanged;
     std::string label;
 
-private:
+  private:
     bool on_ = false;
 };
 

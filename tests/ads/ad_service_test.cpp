@@ -79,17 +79,15 @@ TEST(AdService, BannerRequestsSetTheirStateAndAreTraced) {
 
     std::vector<std::string> requests;
     for (const auto& e : f.eventsOf(TraceKind::AdRequest)) requests.push_back(e.object);
-    EXPECT_EQ(requests, (std::vector<std::string>{"showTopBanner", "hideTopLeftBanner",
-                                                  "showTopLeftBanner", "hideTopBanner",
-                                                  "showAdaptiveTopBanner", "hideTopLeftBanner",
-                                                  "hideTopBanner"}));
+    EXPECT_EQ(requests,
+              (std::vector<std::string>{"showTopBanner", "hideTopLeftBanner", "showTopLeftBanner",
+                                        "hideTopBanner", "showAdaptiveTopBanner",
+                                        "hideTopLeftBanner", "hideTopBanner"}));
 }
 
 TEST(AdService, EveryRequestIsSkippedWhileTheServiceIsAbsent) {
     test::EngineFixture f;
-    {
-        AdService ads(f.engine);
-    }
+    { AdService ads(f.engine); }
     ASSERT_EQ(AdService::instance(), nullptr);
     EXPECT_FALSE(adServicePresent());
     showTopBanner();

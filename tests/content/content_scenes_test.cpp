@@ -36,10 +36,11 @@ const std::filesystem::path kContent = std::filesystem::path(TRACKSIDE_SOURCE_DI
 
 // The 28 tags of the route-event table.
 const std::vector<std::string> kRouteTags = {
-    "complete", "stopbrack", "stopanel",  "lefttrun",   "Righttrun", "crowed",    "dooropen",
-    "traffic",  "bridge",    "animdoor",  "animdooroff", "lvltrain", "speedslow", "traincom",
-    "floor",    "wagon",     "lettext",   "revers",     "finshlv4",  "busytrack", "flyover",
-    "armyscen", "busytrack5", "boat",     "vilagecam",  "camview",   "tunelsound", "bridgmountian"};
+    "complete",  "stopbrack", "stopanel",   "lefttrun",     "Righttrun",   "crowed",
+    "dooropen",  "traffic",   "bridge",     "animdoor",     "animdooroff", "lvltrain",
+    "speedslow", "traincom",  "floor",      "wagon",        "lettext",     "revers",
+    "finshlv4",  "busytrack", "flyover",    "armyscen",     "busytrack5",  "boat",
+    "vilagecam", "camview",   "tunelsound", "bridgmountian"};
 
 // Every object of `scene`, parents before children.
 std::vector<SceneObject*> allObjects(const Scene& scene) {
@@ -79,8 +80,8 @@ class ShippedScenes : public ::testing::Test {
             std::string error;
             std::optional<std::string> text = s.backend.readFile(path, error);
             ASSERT_TRUE(text) << error;
-            auto scene = std::make_unique<Scene>(s.engine, e.name,
-                                                 static_cast<int>(s.scenes.size()));
+            auto scene =
+                std::make_unique<Scene>(s.engine, e.name, static_cast<int>(s.scenes.size()));
             ASSERT_TRUE(loadSceneContent(*scene, *text, path.string(), error)) << error;
             s.scenes.push_back(std::move(scene));
         }
@@ -205,8 +206,7 @@ TEST_F(ShippedScenes, RoutesCarryTheirEvents) {
          "dooropen"},
         {"wagon", "lvltrain", "bridge", "speedslow", "traincom", "floor", "dooropen"},
         {"wagon", "flyover", "armyscen", "dooropen", "revers", "floor", "complete"},
-        {"flyover", "busytrack5", "busytrack", "speedslow", "camview", "bridgmountian",
-         "finshlv4"},
+        {"flyover", "busytrack5", "busytrack", "speedslow", "camview", "bridgmountian", "finshlv4"},
     };
     Scene& level = scene("Gameplay 12");
     auto* gm = object("Gameplay 12", "gamemanager").find<GameManager>();
@@ -308,10 +308,10 @@ TEST_F(ShippedScenes, EveryViewTheLogicSwitchesToHasACamera) {
     for (const auto* list : {&gm->cameara, &gm->Camer, &gm->finshcam, &gm->camdooor, &gm->cutscen})
         views.insert(views.end(), list->items.begin(), list->items.end());
     // The cameras and cutscenes of the route events.
-    for (const char* name : {"l4_finishview", "stationcam", "firecam", "l4_flycam", "l5_flycam",
-                             "l1_villagecam", "l5_viewcam", "l5_busytraincam", "l5_finishcam",
-                             "l5_passengercam", "l1_boatscene", "l3_bridgescene", "l4_armyscene",
-                             "l5_intro_first", "l5_intro_last"})
+    for (const char* name :
+         {"l4_finishview", "stationcam", "firecam", "l4_flycam", "l5_flycam", "l1_villagecam",
+          "l5_viewcam", "l5_busytraincam", "l5_finishcam", "l5_passengercam", "l1_boatscene",
+          "l3_bridgescene", "l4_armyscene", "l5_intro_first", "l5_intro_last"})
         views.push_back(&object("Gameplay 12", name));
     for (const SceneObject* v : views) EXPECT_TRUE(hasCamera(v)) << (v ? v->name() : "null");
     // The driving view is the one that the hand-over switches on.

@@ -23,7 +23,7 @@ const std::filesystem::path kContent = std::filesystem::path(TRACKSIDE_SOURCE_DI
 // What a run wrote that these tests look at.
 struct RunRecord {
     RunResult result;
-    std::vector<std::string> activated;   // objects activated, in order
+    std::vector<std::string> activated;  // objects activated, in order
     std::vector<std::string> scenesStarted;
     std::vector<std::string> logLines;
     std::vector<std::pair<std::string, std::int64_t>> storeWrites;
@@ -68,7 +68,8 @@ class Playthrough : public ::testing::Test {
                     record.activated.emplace_back(e.object);
                     break;
                 case TraceKind::SceneStart:
-                    if (auto* s = std::get_if<std::string>(&e.value)) record.scenesStarted.push_back(*s);
+                    if (auto* s = std::get_if<std::string>(&e.value))
+                        record.scenesStarted.push_back(*s);
                     break;
                 case TraceKind::Log:
                     if (auto* s = std::get_if<std::string>(&e.value)) record.logLines.push_back(*s);
@@ -133,23 +134,22 @@ TEST_P(ScriptedLevelRun, ReachesItsEndPanel) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Levels, ScriptedLevelRun,
-    ::testing::Values(ScriptedLevel{"level1.script", 0, true},
-                      ScriptedLevel{"level2.script", 1, true},
-                      ScriptedLevel{"level3.script", 2, true},
-                      ScriptedLevel{"level4.script", 3, true},
-                      ScriptedLevel{"level5.script", 4, true},
-                      ScriptedLevel{"level3-wrong-line.script", 2, false},
-                      ScriptedLevel{"level3-missed-stop.script", 2, false},
-                      ScriptedLevel{"level4-wrong-line.script", 3, false}),
-    [](const ::testing::TestParamInfo<ScriptedLevel>& param) {
-        std::string name = param.param.script;
-        name = name.substr(0, name.find('.'));
-        for (char& c : name)
-            if (c == '-') c = '_';
-        return name;
-    });
+INSTANTIATE_TEST_SUITE_P(Levels, ScriptedLevelRun,
+                         ::testing::Values(ScriptedLevel{"level1.script", 0, true},
+                                           ScriptedLevel{"level2.script", 1, true},
+                                           ScriptedLevel{"level3.script", 2, true},
+                                           ScriptedLevel{"level4.script", 3, true},
+                                           ScriptedLevel{"level5.script", 4, true},
+                                           ScriptedLevel{"level3-wrong-line.script", 2, false},
+                                           ScriptedLevel{"level3-missed-stop.script", 2, false},
+                                           ScriptedLevel{"level4-wrong-line.script", 3, false}),
+                         [](const ::testing::TestParamInfo<ScriptedLevel>& param) {
+                             std::string name = param.param.script;
+                             name = name.substr(0, name.find('.'));
+                             for (char& c : name)
+                                 if (c == '-') c = '_';
+                             return name;
+                         });
 
 TEST_F(Playthrough, FloorAtTheLastLevelOnlyLogsAndShowsTheCrashObject) {
     RunRecord r = run("Gameplay 12", 4, kContent / "scripts" / "level5-quarry.script", 400);
@@ -181,7 +181,8 @@ at 20 quit
     EXPECT_TRUE(r.activatedObject("lockedsound"));
     EXPECT_EQ(Menu::levelNo, 0);
     bool refused = false;
-    for (const std::string& line : r.logLines) refused = refused || line == "press Level2btn: not pressable";
+    for (const std::string& line : r.logLines)
+        refused = refused || line == "press Level2btn: not pressable";
     EXPECT_TRUE(refused);
 }
 
@@ -205,7 +206,8 @@ at 12 quit
     EXPECT_TRUE(r.activatedObject("loadingpanel"));
     EXPECT_EQ(Menu::levelNo, 1);
     // The loader holds the level scene back until its bar is full (about 4 s).
-    EXPECT_EQ(r.scenesStarted, (std::vector<std::string>{"Menu", "Gameplay 12", "Gameplay 12 ambience"}));
+    EXPECT_EQ(r.scenesStarted,
+              (std::vector<std::string>{"Menu", "Gameplay 12", "Gameplay 12 ambience"}));
 }
 
 }  // namespace

@@ -53,7 +53,7 @@ std::string randomBytes(std::size_t count) {
 }
 
 class KeyValueStoreTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         std::string pattern = (fs::temp_directory_path() / "trackside-store-XXXXXX").string();
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
@@ -252,7 +252,7 @@ void PrintTo(const WriteFailureCase& c, std::ostream* os) {
 
 class StoreWriteFailureTest : public KeyValueStoreTest,
                               public ::testing::WithParamInterface<WriteFailureCase> {
-protected:
+  protected:
     fs::path tempName() const { return dir_ / ("store.txt.tmp-" + std::to_string(::getpid())); }
 
     // Only the store call runs between inject() and undo(): under the size limit even the test
@@ -329,7 +329,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<WriteFailureCase>& row) { return row.param.name; });
 
 class DefaultDirectoryTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         for (const char* name : {"XDG_DATA_HOME", "HOME"}) {
             const char* value = std::getenv(name);

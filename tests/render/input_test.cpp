@@ -85,11 +85,13 @@ TEST(PointerInput, OneFingerHoldsTheBrakeWhileAnotherTapsTheHorn) {
     auto* brake = game.object("brake")->find<Slider>();
     ScreenBox b = boxOf(layout, "brake");
     float x = (b.x0 + b.x1) / 2;
-    router.handle(pointer(InputEvent::Type::PointerDown, 1, x, b.y0 + (b.y1 - b.y0) * 0.75f), layout);
+    router.handle(pointer(InputEvent::Type::PointerDown, 1, x, b.y0 + (b.y1 - b.y0) * 0.75f),
+                  layout);
     EXPECT_NEAR(brake->value(), 0.75f, 0.01f);
     tap(router, layout, boxOf(layout, "hornbtn"), 2);
     EXPECT_TRUE(game.object("hornlamp")->activeSelf());
-    router.handle(pointer(InputEvent::Type::PointerMove, 1, x + 300, b.y0 + (b.y1 - b.y0) * 0.25f), layout);
+    router.handle(pointer(InputEvent::Type::PointerMove, 1, x + 300, b.y0 + (b.y1 - b.y0) * 0.25f),
+                  layout);
     EXPECT_NEAR(brake->value(), 0.25f, 0.01f) << "the slider follows its finger anywhere";
     router.handle(pointer(InputEvent::Type::PointerUp, 1, x, b.y0), layout);
     router.handle(pointer(InputEvent::Type::PointerMove, 1, x, b.y1), layout);

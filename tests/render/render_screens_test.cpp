@@ -5,8 +5,8 @@
 #include "packages/render/camera.h"
 #include "packages/render/hud/hud_layout.h"
 #include "packages/render/world/mat4.h"
-#include "render_support.h"
 #include "platform/scene/scene.h"
+#include "render_support.h"
 
 namespace ts::test {
 namespace {
@@ -19,7 +19,9 @@ ScreenBox boxOf(const Engine& engine, const std::string& name, int w = 1280, int
     return {};
 }
 
-bool greenish(Picture::Rgb c) { return c.g > c.r + 20 && c.g > c.b + 10; }
+bool greenish(Picture::Rgb c) {
+    return c.g > c.r + 20 && c.g > c.b + 10;
+}
 
 TEST(RenderScreens, DrivingViewShowsSkyTrackAndHud) {
     FixtureGame game("Driving");

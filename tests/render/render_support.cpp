@@ -14,7 +14,8 @@
 // Mesa and SDL keep some allocations for the life of the process; the leak
 // checker of the sanitizer build is told to look past them.
 extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libGLX_mesa\nleak:libEGL_mesa\nleak:libgallium\nleak:libLLVM\nleak:dri\nleak:libSDL2\n"
+    return "leak:libGLX_mesa\nleak:libEGL_mesa\nleak:libgallium\nleak:libLLVM\nleak:dri\nleak:"
+           "libSDL2\n"
            "leak:libdbus\nleak:libglapi\nleak:libGLdispatch\n";
 }
 
@@ -37,7 +38,8 @@ Shared& shared() {
         std::string error;
         out.window = GlWindow::open(options, error);
         if (!out.window) throw std::runtime_error("offscreen window: " + error);
-        out.renderer = Renderer::create(&GlWindow::lookup, out.window->es() ? GlFlavour::Es : GlFlavour::Desktop,
+        out.renderer = Renderer::create(&GlWindow::lookup,
+                                        out.window->es() ? GlFlavour::Es : GlFlavour::Desktop,
                                         defaultFontFiles(TRACKSIDE_SOURCE_DIR "/content"), error);
         if (!out.renderer) throw std::runtime_error("renderer: " + error);
         return out;
@@ -47,14 +49,17 @@ Shared& shared() {
 
 }  // namespace
 
-Renderer& offscreenRenderer() { return *shared().renderer; }
+Renderer& offscreenRenderer() {
+    return *shared().renderer;
+}
 
 FixtureGame::FixtureGame(const std::string& scene, int frames) {
     registerGameKinds(engine.kinds());
     ContentCatalog catalog;
     std::vector<std::string> errors;
     std::filesystem::path dir = TRACKSIDE_SOURCE_DIR "/tests/render/fixtures";
-    if (!catalog.load(backend, dir, errors)) throw std::runtime_error(errors.empty() ? "catalog" : errors.front());
+    if (!catalog.load(backend, dir, errors))
+        throw std::runtime_error(errors.empty() ? "catalog" : errors.front());
     registerBuildList(engine, catalog, dir);
     if (!engine.loadSceneNow(scene)) throw std::runtime_error("cannot load " + scene);
     for (int i = 0; i < frames; ++i) engine.runFrame(1.0 / 60);
@@ -66,7 +71,8 @@ SceneObject* FixtureGame::object(const std::string& name) const {
     return o;
 }
 
-ShippedGame::ShippedGame(const std::string& scene, std::optional<int> level, const std::string& script) {
+ShippedGame::ShippedGame(const std::string& scene, std::optional<int> level,
+                         const std::string& script) {
     Menu::levelNo = 0;
     Menu::soundon = false;
     Menu::btnsound = false;
@@ -87,7 +93,8 @@ ShippedGame::~ShippedGame() = default;
 
 void ShippedGame::playTo(double seconds) {
     Engine& e = engine();
-    while (e.time() + 1e-9 < seconds && !e.quitRequested()) session->advance(backend.nextFrameTime());
+    while (e.time() + 1e-9 < seconds && !e.quitRequested())
+        session->advance(backend.nextFrameTime());
 }
 
 SceneObject* ShippedGame::object(const std::string& name) {

@@ -73,8 +73,12 @@ struct ShippedControls {
     InputTranslator translator;
 };
 
-float centreX(const ScreenBox& b) { return (b.x0 + b.x1) / 2; }
-float centreY(const ScreenBox& b) { return (b.y0 + b.y1) / 2; }
+float centreX(const ScreenBox& b) {
+    return (b.x0 + b.x1) / 2;
+}
+float centreY(const ScreenBox& b) {
+    return (b.y0 + b.y1) / 2;
+}
 
 TEST(ShippedInput, AClickOnDrivePressesGameManagerDrive) {
     ShippedControls c(0);
@@ -84,7 +88,8 @@ TEST(ShippedInput, AClickOnDrivePressesGameManagerDrive) {
     c.game.playTo(27.5);
     EXPECT_FALSE(drive->activeSelf()) << "Drive gives way to the reverser";
     EXPECT_TRUE(c.game.object("Reversbutton")->activeSelf());
-    EXPECT_FLOAT_EQ(c.game.object("accelerationSlider")->find<Slider>()->value(), -1) << "full power";
+    EXPECT_FLOAT_EQ(c.game.object("accelerationSlider")->find<Slider>()->value(), -1)
+        << "full power";
 }
 
 TEST(ShippedInput, AHiddenControlTakesNoClick) {

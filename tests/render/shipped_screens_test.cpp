@@ -24,7 +24,8 @@ ScreenBox boxOf(const Engine& engine, const std::string& name) {
 }
 
 Picture::Rgb hex(std::uint32_t c) {
-    return {static_cast<int>(c >> 16), static_cast<int>((c >> 8) & 0xff), static_cast<int>(c & 0xff)};
+    return {static_cast<int>(c >> 16), static_cast<int>((c >> 8) & 0xff),
+            static_cast<int>(c & 0xff)};
 }
 
 // A point of a button's face clear of its icon, label and highlight.
@@ -37,9 +38,13 @@ Picture::Rgb panelMargin(const Picture& p, const ScreenBox& b) {
     return p.at(b.x0 + (b.x1 - b.x0) * 0.025f, (b.y0 + b.y1) / 2);
 }
 
-bool light(Picture::Rgb c) { return c.r > 225 && c.g > 225 && c.b > 225; }
+bool light(Picture::Rgb c) {
+    return c.r > 225 && c.g > 225 && c.b > 225;
+}
 
-int brightness(Picture::Rgb c) { return c.r + c.g + c.b; }
+int brightness(Picture::Rgb c) {
+    return c.r + c.g + c.b;
+}
 
 TEST(ShippedScreens, MenuShowsTitlePlayAndExit) {
     ShippedGame game("Menu", std::nullopt);
@@ -72,9 +77,11 @@ TEST(ShippedScreens, DrivingViewDrawsTheWorldUnderTheHud) {
     EXPECT_LE(difference(buttonFace(p, boxOf(game.engine(), "stopbutton")), hex(0xa33b3b)), 12);
     ScreenBox dial = boxOf(game.engine(), "speedometer");
     float r = std::min(dial.x1 - dial.x0, dial.y1 - dial.y0) / 2;
-    Picture::Rgb face = p.at((dial.x0 + dial.x1) / 2 + 0.4f * r, (dial.y0 + dial.y1) / 2 + 0.45f * r);
+    Picture::Rgb face =
+        p.at((dial.x0 + dial.x1) / 2 + 0.4f * r, (dial.y0 + dial.y1) / 2 + 0.45f * r);
     EXPECT_LE(difference(face, hex(0x18212c)), 30) << "the dial's dark face";
-    EXPECT_GT(countPixels(p, boxOf(game.engine(), "Leveltext"), light, 1), 40) << "the level number";
+    EXPECT_GT(countPixels(p, boxOf(game.engine(), "Leveltext"), light, 1), 40)
+        << "the level number";
 }
 
 TEST(ShippedScreens, HintStandsInItsBoxWithIconAndText) {
@@ -92,7 +99,8 @@ TEST(ShippedScreens, HintStandsInItsBoxWithIconAndText) {
     float midY = (hint.y0 + hint.y1) / 2;
     EXPECT_LE(difference(p.at(hint.x0 + (hint.x1 - hint.x0) * 0.18f, midY), amber), 22);
     EXPECT_GT(difference(p.at(hint.x0 - 10, midY), amber), 40) << "nothing of it left of its box";
-    EXPECT_GT(countPixels(p, boxOf(game.engine(), "hintbusyicon"), light), 300) << "the warning sign";
+    EXPECT_GT(countPixels(p, boxOf(game.engine(), "hintbusyicon"), light), 300)
+        << "the warning sign";
     EXPECT_GT(countPixels(p, boxOf(game.engine(), "hintbusytext"), light), 300) << "the text";
 }
 
@@ -120,12 +128,17 @@ TEST(ShippedScreens, ResultPanelOffersNextRestartAndHome) {
     ASSERT_TRUE(game.object("completepanel")->activeInHierarchy());
     Picture p = render(game.engine());
     EXPECT_LE(difference(panelMargin(p, boxOf(game.engine(), "completepanel")), hex(0x0b1a2c)), 14);
-    EXPECT_LE(difference(buttonFace(p, boxOf(game.engine(), "completenextbtn")), hex(0x2e8b57)), 12);
-    EXPECT_LE(difference(buttonFace(p, boxOf(game.engine(), "completerestartbtn")), hex(0x2a4d6e)), 12);
-    EXPECT_LE(difference(buttonFace(p, boxOf(game.engine(), "completehomebtn")), hex(0x2a4d6e)), 12);
+    EXPECT_LE(difference(buttonFace(p, boxOf(game.engine(), "completenextbtn")), hex(0x2e8b57)),
+              12);
+    EXPECT_LE(difference(buttonFace(p, boxOf(game.engine(), "completerestartbtn")), hex(0x2a4d6e)),
+              12);
+    EXPECT_LE(difference(buttonFace(p, boxOf(game.engine(), "completehomebtn")), hex(0x2a4d6e)),
+              12);
     auto green = [](Picture::Rgb c) { return difference(c, hex(0x3cd070)) < 30; };
-    EXPECT_GT(countPixels(p, boxOf(game.engine(), "completecheck"), green), 100) << "the check mark";
-    EXPECT_GT(countPixels(p, boxOf(game.engine(), "completetitle"), light), 400) << "Route complete!";
+    EXPECT_GT(countPixels(p, boxOf(game.engine(), "completecheck"), green), 100)
+        << "the check mark";
+    EXPECT_GT(countPixels(p, boxOf(game.engine(), "completetitle"), light), 400)
+        << "Route complete!";
 }
 
 TEST(ShippedScreens, FailPanelOffersRestartAndHome) {
@@ -137,7 +150,8 @@ TEST(ShippedScreens, FailPanelOffersRestartAndHome) {
     EXPECT_LE(difference(panelMargin(p, boxOf(game.engine(), "failpanel")), hex(0x5a1414)), 14);
     EXPECT_LE(difference(buttonFace(p, boxOf(game.engine(), "failrestartbtn")), hex(0x2e8b57)), 12);
     EXPECT_LE(difference(buttonFace(p, boxOf(game.engine(), "failhomebtn")), hex(0x2a4d6e)), 12);
-    EXPECT_GT(countPixels(p, boxOf(game.engine(), "failtitle"), light), 400) << "The train crashed!";
+    EXPECT_GT(countPixels(p, boxOf(game.engine(), "failtitle"), light), 400)
+        << "The train crashed!";
 }
 
 }  // namespace

@@ -23,13 +23,16 @@ float loudness(Mixer& m, int frames = 4410) {
 
 TEST(Sound, ClipNamesChooseTheirSynthesisedSound) {
     const std::pair<const char*, const char*> cases[] = {
-        {"EngineLoop", "engine"},  {"hornSound", "horn"},      {"LocoBell", "bell"},
-        {"brackesound", "brake"},  {"departsound", "depart"},  {"croudsound", "crowd"},
-        {"soundtunel", "tunnel"},  {"crossingBell", "crossing"}, {"BtnSound", "click"},
-        {"Musicsound", "music"},   {"mystery", ""},
+        {"EngineLoop", "engine"},  {"hornSound", "horn"},
+        {"LocoBell", "bell"},      {"brackesound", "brake"},
+        {"departsound", "depart"}, {"croudsound", "crowd"},
+        {"soundtunel", "tunnel"},  {"crossingBell", "crossing"},
+        {"BtnSound", "click"},     {"Musicsound", "music"},
+        {"mystery", ""},
     };
     for (auto [name, kind] : cases) EXPECT_EQ(soundKindFor(name), kind) << name;
-    for (const std::string& kind : soundKinds()) EXPECT_FALSE(synthesise(kind, 8000).samples.empty()) << kind;
+    for (const std::string& kind : soundKinds())
+        EXPECT_FALSE(synthesise(kind, 8000).samples.empty()) << kind;
 }
 
 TEST(Sound, ListenerVolumeScalesTheMixAndOneShotsEnd) {

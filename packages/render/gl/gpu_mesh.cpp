@@ -5,9 +5,13 @@
 
 namespace ts {
 
-GpuMesh::GpuMesh(const Gl& gl, const MeshData& data) { upload(gl, data); }
+GpuMesh::GpuMesh(const Gl& gl, const MeshData& data) {
+    upload(gl, data);
+}
 
-GpuMesh::~GpuMesh() { release(); }
+GpuMesh::~GpuMesh() {
+    release();
+}
 
 GpuMesh& GpuMesh::operator=(GpuMesh&& o) noexcept {
     if (this != &o) {

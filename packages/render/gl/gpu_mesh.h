@@ -7,7 +7,7 @@
 namespace ts {
 
 class GpuMesh {
-public:
+  public:
     GpuMesh() = default;
     GpuMesh(const Gl& gl, const MeshData& data);
     ~GpuMesh();
@@ -25,7 +25,7 @@ public:
     // Triangles drawn by draw().
     long long triangles() const { return count_ / 3; }
 
-private:
+  private:
     void release();
     const Gl* gl_ = nullptr;
     GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;

@@ -2,7 +2,9 @@
 
 namespace ts {
 
-RenderTarget::~RenderTarget() { release(); }
+RenderTarget::~RenderTarget() {
+    release();
+}
 
 void RenderTarget::release() {
     if (!gl_) return;
@@ -28,7 +30,8 @@ bool RenderTarget::create(const Gl& gl, int width, int height, std::string& erro
     gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour_);
     gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
     if (gl.CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-        error = "cannot make a " + std::to_string(width) + "x" + std::to_string(height) + " framebuffer to draw into";
+        error = "cannot make a " + std::to_string(width) + "x" + std::to_string(height) +
+                " framebuffer to draw into";
         gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
         release();
         return false;
@@ -36,6 +39,8 @@ bool RenderTarget::create(const Gl& gl, int width, int height, std::string& erro
     return true;
 }
 
-void RenderTarget::bind() const { gl_->BindFramebuffer(GL_FRAMEBUFFER, framebuffer_); }
+void RenderTarget::bind() const {
+    gl_->BindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+}
 
 }  // namespace ts

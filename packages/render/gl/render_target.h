@@ -9,7 +9,7 @@
 namespace ts {
 
 class RenderTarget {
-public:
+  public:
     RenderTarget() = default;
     ~RenderTarget();
     RenderTarget(const RenderTarget&) = delete;
@@ -23,7 +23,7 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
 
-private:
+  private:
     void release();
     const Gl* gl_ = nullptr;
     GLuint framebuffer_ = 0, colour_ = 0, depth_ = 0;

@@ -5,9 +5,10 @@
 namespace ts {
 
 std::string shaderSource(GlFlavour flavour, std::string_view body) {
-    std::string text = flavour == GlFlavour::Es
-                           ? "#version 300 es\nprecision highp float;\nprecision mediump sampler2D;\n"
-                           : "#version 330 core\n";
+    std::string text =
+        flavour == GlFlavour::Es
+            ? "#version 300 es\nprecision highp float;\nprecision mediump sampler2D;\n"
+            : "#version 330 core\n";
     text += body;
     return text;
 }

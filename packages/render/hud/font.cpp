@@ -49,7 +49,8 @@ bool Font::load(const std::vector<std::filesystem::path>& candidates, std::strin
             reasons += "\n  " + path.string() + ": not found";
             continue;
         }
-        std::vector<std::uint8_t> ttf((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::vector<std::uint8_t> ttf((std::istreambuf_iterator<char>(in)),
+                                      std::istreambuf_iterator<char>());
         std::string why;
         if (build(ttf, why)) {
             file_ = path;
@@ -63,7 +64,8 @@ bool Font::load(const std::vector<std::filesystem::path>& candidates, std::strin
 
 bool Font::build(const std::vector<std::uint8_t>& ttf, std::string& error) {
     stbtt_fontinfo info;
-    if (ttf.empty() || !stbtt_InitFont(&info, ttf.data(), stbtt_GetFontOffsetForIndex(ttf.data(), 0))) {
+    if (ttf.empty() ||
+        !stbtt_InitFont(&info, ttf.data(), stbtt_GetFontOffsetForIndex(ttf.data(), 0))) {
         error = "not a TrueType font";
         return false;
     }
@@ -87,8 +89,8 @@ bool Font::build(const std::vector<std::uint8_t>& ttf, std::string& error) {
         Pending p{cp, nullptr, 0, 0, 0, 0, 0};
         int lsb = 0;
         stbtt_GetGlyphHMetrics(&info, index, &p.advance, &lsb);
-        p.bitmap = stbtt_GetGlyphSDF(&info, scale, index, kPadding, kOnEdge, kDistanceScale, &p.w, &p.h,
-                                     &p.xoff, &p.yoff);
+        p.bitmap = stbtt_GetGlyphSDF(&info, scale, index, kPadding, kOnEdge, kDistanceScale, &p.w,
+                                     &p.h, &p.xoff, &p.yoff);
         pending.push_back(p);
     }
     // Shelf packing into a fixed-width atlas.
@@ -112,7 +114,8 @@ bool Font::build(const std::vector<std::uint8_t>& ttf, std::string& error) {
         auto [px, py] = places[i];
         for (int row = 0; row < p.h; ++row)
             for (int col = 0; col < p.w; ++col)
-                atlas_[static_cast<std::size_t>((py + row) * atlasWidth_ + px + col)] = p.bitmap[row * p.w + col];
+                atlas_[static_cast<std::size_t>((py + row) * atlasWidth_ + px + col)] =
+                    p.bitmap[row * p.w + col];
         Glyph g;
         g.u0 = static_cast<float>(px) / atlasWidth_;
         g.v0 = static_cast<float>(py) / atlasHeight_;

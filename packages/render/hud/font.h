@@ -18,7 +18,7 @@ struct Glyph {
 };
 
 class Font {
-public:
+  public:
     // Loads the first candidate file that exists and parses; false with the
     // reasons in `error` when none does.
     bool load(const std::vector<std::filesystem::path>& candidates, std::string& error);
@@ -37,7 +37,7 @@ public:
     const std::vector<std::uint8_t>& atlas() const { return atlas_; }
     const std::filesystem::path& file() const { return file_; }
 
-private:
+  private:
     bool build(const std::vector<std::uint8_t>& ttf, std::string& error);
     std::unordered_map<std::uint32_t, Glyph> glyphs_;
     Glyph fallback_;

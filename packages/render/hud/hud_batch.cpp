@@ -110,15 +110,20 @@ bool HudBatch::init(const Gl& gl, const Font* font, std::string& error) {
     gl.BindBuffer(GL_ARRAY_BUFFER, vbo_);
     const auto stride = static_cast<GLsizei>(sizeof(V));
     gl.EnableVertexAttribArray(0);
-    gl.VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(V, x)));
+    gl.VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride,
+                           reinterpret_cast<void*>(offsetof(V, x)));
     gl.EnableVertexAttribArray(1);
-    gl.VertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(V, u)));
+    gl.VertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
+                           reinterpret_cast<void*>(offsetof(V, u)));
     gl.EnableVertexAttribArray(2);
-    gl.VertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(V, colour)));
+    gl.VertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                           reinterpret_cast<void*>(offsetof(V, colour)));
     gl.EnableVertexAttribArray(3);
-    gl.VertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(V, p0)));
+    gl.VertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride,
+                           reinterpret_cast<void*>(offsetof(V, p0)));
     gl.EnableVertexAttribArray(4);
-    gl.VertexAttribPointer(4, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(V, mode)));
+    gl.VertexAttribPointer(4, 1, GL_FLOAT, GL_FALSE, stride,
+                           reinterpret_cast<void*>(offsetof(V, mode)));
     gl.BindVertexArray(0);
 
     gl.GenTextures(1, &atlas_);
@@ -167,23 +172,28 @@ void HudBatch::draw() {
     gl.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     gl.BindVertexArray(vao_);
     gl.BindBuffer(GL_ARRAY_BUFFER, vbo_);
-    gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(V)), vertices_.data(),
-                  GL_STREAM_DRAW);
+    gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(V)),
+                  vertices_.data(), GL_STREAM_DRAW);
     gl.DrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
     gl.BindVertexArray(0);
     gl.Disable(GL_BLEND);
 }
 
-void HudBatch::markCovered(int tile, int columns, int rows, std::vector<unsigned char>& marks) const {
+void HudBatch::markCovered(int tile, int columns, int rows,
+                           std::vector<unsigned char>& marks) const {
     marks.assign(static_cast<std::size_t>(columns * rows), 0);
     for (std::size_t i = 0; i + 2 < vertices_.size(); i += 3) {
         const V& a = vertices_[i];
         const V& b = vertices_[i + 1];
         const V& c = vertices_[i + 2];
         if (a.colour.a == 0 && b.colour.a == 0 && c.colour.a == 0) continue;
-        auto cell = [tile](float v) { return static_cast<int>(std::floor(v / static_cast<float>(tile))); };
-        int x0 = std::max(0, cell(std::min({a.x, b.x, c.x}))), x1 = std::min(columns - 1, cell(std::max({a.x, b.x, c.x})));
-        int y0 = std::max(0, cell(std::min({a.y, b.y, c.y}))), y1 = std::min(rows - 1, cell(std::max({a.y, b.y, c.y})));
+        auto cell = [tile](float v) {
+            return static_cast<int>(std::floor(v / static_cast<float>(tile)));
+        };
+        int x0 = std::max(0, cell(std::min({a.x, b.x, c.x}))),
+            x1 = std::min(columns - 1, cell(std::max({a.x, b.x, c.x})));
+        int y0 = std::max(0, cell(std::min({a.y, b.y, c.y}))),
+            y1 = std::min(rows - 1, cell(std::max({a.y, b.y, c.y})));
         for (int y = y0; y <= y1; ++y)
             for (int x = x0; x <= x1; ++x) marks[static_cast<std::size_t>(y * columns + x)] = 1;
     }
@@ -213,8 +223,8 @@ void HudBatch::roundedBox(const ScreenBox& box, float radius, Colour colour, flo
         return;
     }
     float pad = soft + 1;
-    quad(box.x0 - pad, box.y0 - pad, box.x1 + pad, box.y1 + pad, -hw - pad, -hh - pad, hw + pad, hh + pad,
-         colour, hw, hh, radius, soft, kBox);
+    quad(box.x0 - pad, box.y0 - pad, box.x1 + pad, box.y1 + pad, -hw - pad, -hh - pad, hw + pad,
+         hh + pad, colour, hw, hh, radius, soft, kBox);
 }
 
 void HudBatch::roundedOutline(const ScreenBox& box, float radius, float width, Colour colour) {
@@ -226,7 +236,8 @@ void HudBatch::roundedOutline(const ScreenBox& box, float radius, float width, C
     float t = std::min(std::max(radius, width) + 1, std::min(hw, hh) + 1);
     float cx = (box.x0 + box.x1) / 2, cy = (box.y0 + box.y1) / 2;
     auto part = [&](float x0, float y0, float x1, float y1) {
-        quad(x0, y0, x1, y1, x0 - cx, y0 - cy, x1 - cx, y1 - cy, colour, hw, hh, radius, width, kOutline);
+        quad(x0, y0, x1, y1, x0 - cx, y0 - cy, x1 - cx, y1 - cy, colour, hw, hh, radius, width,
+             kOutline);
     };
     float X0 = box.x0 - 1, X1 = box.x1 + 1, Y0 = box.y0 - 1, Y1 = box.y1 + 1;
     if (Y1 - Y0 <= 2 * (t + 1) || X1 - X0 <= 2 * (t + 1)) return part(X0, Y0, X1, Y1);
@@ -253,10 +264,11 @@ void HudBatch::ring(float cx, float cy, float r, float width, Colour colour) {
     roundedOutline({cx - r, cy - r, cx + r, cy + r}, r, width, colour);
 }
 
-void HudBatch::arc(float cx, float cy, float r, float width, float start, float sweep, Colour colour) {
+void HudBatch::arc(float cx, float cy, float r, float width, float start, float sweep,
+                   Colour colour) {
     constexpr float rad = 3.14159265f / 180;
-    quad(cx - r - 1, cy - r - 1, cx + r + 1, cy + r + 1, -r - 1, -r - 1, r + 1, r + 1, colour, r, width,
-         start * rad, sweep * rad, kArc);
+    quad(cx - r - 1, cy - r - 1, cx + r + 1, cy + r + 1, -r - 1, -r - 1, r + 1, r + 1, colour, r,
+         width, start * rad, sweep * rad, kArc);
 }
 
 void HudBatch::triangle(float x0, float y0, float x1, float y1, float x2, float y2, Colour c) {
@@ -279,7 +291,8 @@ void HudBatch::line(float x0, float y0, float x1, float y1, float width, Colour 
     vertices_.insert(vertices_.end(), {a, b, d, a, d, e});
 }
 
-float HudBatch::text(std::string_view s, float x, float baseline, float size, Colour colour, bool outline) {
+float HudBatch::text(std::string_view s, float x, float baseline, float size, Colour colour,
+                     bool outline) {
     if (!font_ || font_->atlas().empty()) return 0;
     float k = size / font_->baseSize();
     float pen = x;
@@ -288,8 +301,8 @@ float HudBatch::text(std::string_view s, float x, float baseline, float size, Co
     for (std::size_t i = 0; i < s.size();) {
         const Glyph& g = font_->glyph(nextCodepoint(s, i));
         if (g.u1 > g.u0)
-            quad(pen + g.x0 * k, baseline + g.y0 * k, pen + g.x1 * k, baseline + g.y1 * k, g.u0, g.v1, g.u1,
-                 g.v0, colour, band, 0, 0, 0, kText);
+            quad(pen + g.x0 * k, baseline + g.y0 * k, pen + g.x1 * k, baseline + g.y1 * k, g.u0,
+                 g.v1, g.u1, g.v0, colour, band, 0, 0, 0, kText);
         pen += g.advance * k;
     }
     return pen - x;
@@ -303,13 +316,16 @@ std::vector<std::string> wrap(const Font& font, std::string_view text, float siz
     std::size_t start = 0;
     while (start <= text.size()) {
         std::size_t end = text.find('\n', start);
-        std::string_view para = text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+        std::string_view para = text.substr(
+            start, end == std::string_view::npos ? std::string_view::npos : end - start);
         std::string line;
         std::size_t pos = 0;
         while (pos <= para.size()) {
             std::size_t space = para.find(' ', pos);
-            std::string_view word = para.substr(pos, space == std::string_view::npos ? std::string_view::npos : space - pos);
-            std::string candidate = line.empty() ? std::string(word) : line + " " + std::string(word);
+            std::string_view word = para.substr(
+                pos, space == std::string_view::npos ? std::string_view::npos : space - pos);
+            std::string candidate =
+                line.empty() ? std::string(word) : line + " " + std::string(word);
             if (!line.empty() && font.measure(candidate, size) > width) {
                 lines.push_back(line);
                 line = std::string(word);
@@ -336,14 +352,16 @@ float HudBatch::fittedSize(std::string_view s, float width, float height, float 
         float lineHeight = font_->lineHeight() * size / font_->baseSize();
         float widest = 0;
         for (const auto& l : lines) widest = std::max(widest, font_->measure(l, size));
-        if ((lineHeight * static_cast<float>(lines.size()) <= height && widest <= width) || size < 8) break;
+        if ((lineHeight * static_cast<float>(lines.size()) <= height && widest <= width) ||
+            size < 8)
+            break;
         size *= 0.85f;
     }
     return size;
 }
 
-void HudBatch::textInBox(std::string_view s, const ScreenBox& box, float size, Colour colour, TextAlign align,
-                         bool outline) {
+void HudBatch::textInBox(std::string_view s, const ScreenBox& box, float size, Colour colour,
+                         TextAlign align, bool outline) {
     if (!font_ || s.empty()) return;
     float w = box.x1 - box.x0, h = box.y1 - box.y0;
     if (w <= 2 || h <= 2) return;

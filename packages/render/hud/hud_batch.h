@@ -17,7 +17,7 @@ class Font;
 enum class TextAlign { Left, Centre };
 
 class HudBatch {
-public:
+  public:
     bool init(const Gl& gl, const Font* font, std::string& error);
     ~HudBatch();
 
@@ -28,7 +28,8 @@ public:
     void draw();
     // The collected geometry as bytes (to tell whether a frame's HUD is the last one's).
     std::span<const unsigned char> geometry() const {
-        return {reinterpret_cast<const unsigned char*>(vertices_.data()), vertices_.size() * sizeof(V)};
+        return {reinterpret_cast<const unsigned char*>(vertices_.data()),
+                vertices_.size() * sizeof(V)};
     }
     // Marks (1) the `tile` x `tile` pixel squares, `columns` to a row from
     // the bottom-left, that some collected triangle's bounds touch.
@@ -63,7 +64,7 @@ public:
     const Font* font() const { return font_; }
     int vertexCount() const { return static_cast<int>(vertices_.size()); }
 
-private:
+  private:
     struct V {
         float x, y, u, v;
         Colour colour;

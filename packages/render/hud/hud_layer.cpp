@@ -105,8 +105,10 @@ void HudLayer::present(HudBatch& batch, int width, int height) {
                 }
                 int end = x;
                 while (end < columns && marks[static_cast<std::size_t>(y * columns + end)]) ++end;
-                auto x0 = static_cast<float>(x * kTile), x1 = static_cast<float>(std::min(width, end * kTile));
-                auto y0 = static_cast<float>(y * kTile), y1 = static_cast<float>(std::min(height, (y + 1) * kTile));
+                auto x0 = static_cast<float>(x * kTile),
+                     x1 = static_cast<float>(std::min(width, end * kTile));
+                auto y0 = static_cast<float>(y * kTile),
+                     y1 = static_cast<float>(std::min(height, (y + 1) * kTile));
                 tiles_.insert(tiles_.end(), {x0, y0, x1, y0, x1, y1, x0, y0, x1, y1, x0, y1});
                 x = end;
             }
@@ -130,8 +132,8 @@ void HudLayer::compose() {
     gl.BlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     gl.BindVertexArray(vao_);
     gl.BindBuffer(GL_ARRAY_BUFFER, vbo_);
-    gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(tiles_.size() * sizeof(float)), tiles_.data(),
-                  GL_STREAM_DRAW);
+    gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(tiles_.size() * sizeof(float)),
+                  tiles_.data(), GL_STREAM_DRAW);
     gl.DrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(tiles_.size() / 2));
     gl.BindVertexArray(0);
     gl.Disable(GL_BLEND);

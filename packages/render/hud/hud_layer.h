@@ -14,7 +14,7 @@ namespace ts {
 class HudBatch;
 
 class HudLayer {
-public:
+  public:
     HudLayer() = default;
     ~HudLayer();
     HudLayer(const HudLayer&) = delete;
@@ -28,7 +28,7 @@ public:
     // Whether the last present drew the HUD afresh.
     bool redrawn() const { return redrawn_; }
 
-private:
+  private:
     bool resize(int width, int height);
     void compose();
 

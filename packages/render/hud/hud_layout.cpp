@@ -25,11 +25,12 @@ void visit(const SceneObject& o, const ScreenBox& parent, float scale, HudLayout
     ScreenBox box = rect ? rect->boxIn(parent, scale) : parent;
     if (isHudElement(o)) out.items.push_back({&o, box, depth++});
     std::vector<const SceneObject*> children(o.children().begin(), o.children().end());
-    std::stable_sort(children.begin(), children.end(), [](const SceneObject* a, const SceneObject* b) {
-        const ScreenRect* ra = a->find<ScreenRect>();
-        const ScreenRect* rb = b->find<ScreenRect>();
-        return (ra ? ra->order : 0) < (rb ? rb->order : 0);
-    });
+    std::stable_sort(children.begin(), children.end(),
+                     [](const SceneObject* a, const SceneObject* b) {
+                         const ScreenRect* ra = a->find<ScreenRect>();
+                         const ScreenRect* rb = b->find<ScreenRect>();
+                         return (ra ? ra->order : 0) < (rb ? rb->order : 0);
+                     });
     for (const SceneObject* c : children) visit(*c, box, scale, out, depth);
 }
 
@@ -54,11 +55,12 @@ HudLayout layoutHud(const Engine& engine, int width, int height) {
     int depth = 0;
     for (const auto& scene : engine.scenes()) {
         std::vector<const SceneObject*> roots(scene->roots().begin(), scene->roots().end());
-        std::stable_sort(roots.begin(), roots.end(), [](const SceneObject* a, const SceneObject* b) {
-            const ScreenRect* ra = a->find<ScreenRect>();
-            const ScreenRect* rb = b->find<ScreenRect>();
-            return (ra ? ra->order : 0) < (rb ? rb->order : 0);
-        });
+        std::stable_sort(roots.begin(), roots.end(),
+                         [](const SceneObject* a, const SceneObject* b) {
+                             const ScreenRect* ra = a->find<ScreenRect>();
+                             const ScreenRect* rb = b->find<ScreenRect>();
+                             return (ra ? ra->order : 0) < (rb ? rb->order : 0);
+                         });
         for (const SceneObject* root : roots) visit(*root, screen, out.scale, out, depth);
     }
     return out;
@@ -75,9 +77,12 @@ HudHit hitTest(const HudLayout& layout, float x, float y) {
         // unless a panel or picture lies between them (an overlay such as a
         // lock); icons and labels pass it on.
         for (const SceneObject* c = o; c; c = c->parent()) {
-            if (auto* b = c->find<Button>()) hit.button = b;
-            else if (auto* s = c->find<Slider>()) hit.slider = s;
-            else if (auto* t = c->find<Toggle>()) hit.toggle = t;
+            if (auto* b = c->find<Button>())
+                hit.button = b;
+            else if (auto* s = c->find<Slider>())
+                hit.slider = s;
+            else if (auto* t = c->find<Toggle>())
+                hit.toggle = t;
             if (hit.button || hit.slider || hit.toggle) {
                 ScreenBox box = it->box;
                 for (const HudItem& item : layout.items)

@@ -42,17 +42,29 @@ std::optional<Colour> ownColour(const SceneObject& o) {
     return c;
 }
 
-Colour rectColour(const SceneObject& o, Colour fallback) { return ownColour(o).value_or(fallback); }
+Colour rectColour(const SceneObject& o, Colour fallback) {
+    return ownColour(o).value_or(fallback);
+}
 
-bool hasOwnColour(const SceneObject& o) { return ownColour(o).has_value(); }
+bool hasOwnColour(const SceneObject& o) {
+    return ownColour(o).has_value();
+}
 
-Colour inkOn(Colour fill) { return fill.luminance() > 0.62f && fill.a > 120 ? rgb(0x17202b) : kInk; }
+Colour inkOn(Colour fill) {
+    return fill.luminance() > 0.62f && fill.a > 120 ? rgb(0x17202b) : kInk;
+}
 
-Colour faded(Colour c) { return c.mixed(rgb(0x808080, c.a), 0.55f).withAlpha(static_cast<std::uint8_t>(c.a * 0.55f)); }
+Colour faded(Colour c) {
+    return c.mixed(rgb(0x808080, c.a), 0.55f).withAlpha(static_cast<std::uint8_t>(c.a * 0.55f));
+}
 
-float side(const ScreenBox& b) { return std::min(b.x1 - b.x0, b.y1 - b.y0); }
+float side(const ScreenBox& b) {
+    return std::min(b.x1 - b.x0, b.y1 - b.y0);
+}
 
-ScreenBox inset(const ScreenBox& b, float d) { return {b.x0 + d, b.y0 + d, b.x1 - d, b.y1 - d}; }
+ScreenBox inset(const ScreenBox& b, float d) {
+    return {b.x0 + d, b.y0 + d, b.x1 - d, b.y1 - d};
+}
 
 bool isPressed(const HudState& s, const SceneObject* o) {
     return std::find(s.pressed.begin(), s.pressed.end(), o) != s.pressed.end();
@@ -67,11 +79,13 @@ struct Screen {
 };
 
 // A panel; `picture` for an Image's panel sprite (menu backgrounds).
-void drawPanel(HudBatch& b, const ScreenBox& box, Colour c, const Screen& screen, bool picture = false) {
+void drawPanel(HudBatch& b, const ScreenBox& box, Colour c, const Screen& screen,
+               bool picture = false) {
     if (screen.filledBy(box)) {
         if (c.a >= 240) {
             // An opaque screen (loading, start): a gentle light from the top.
-            b.verticalGradient(box, c.mixed(rgb(0xffffff, c.a), 0.08f), c.scaled(0.8f).withAlpha(c.a));
+            b.verticalGradient(box, c.mixed(rgb(0xffffff, c.a), 0.08f),
+                               c.scaled(0.8f).withAlpha(c.a));
         } else if (picture) {
             // A menu backdrop: denser at the top and bottom edges, where the
             // menus put their titles and buttons, lighter in the middle, so
@@ -79,7 +93,8 @@ void drawPanel(HudBatch& b, const ScreenBox& box, Colour c, const Screen& screen
             float mid = (box.y0 + box.y1) / 2;
             Colour thin = c.withAlpha(static_cast<std::uint8_t>(c.a * 0.45f));
             b.verticalGradient({box.x0, mid, box.x1, box.y1}, c, thin);
-            b.verticalGradient({box.x0, box.y0, box.x1, mid}, thin, c.withAlpha(static_cast<std::uint8_t>(c.a * 0.9f)));
+            b.verticalGradient({box.x0, box.y0, box.x1, mid}, thin,
+                               c.withAlpha(static_cast<std::uint8_t>(c.a * 0.9f)));
         } else {
             b.roundedBox(box, 0, c);
         }
@@ -87,7 +102,9 @@ void drawPanel(HudBatch& b, const ScreenBox& box, Colour c, const Screen& screen
     }
     float scale = screen.scale;
     float r = std::min(18 * scale, side(box) * 0.25f);
-    if (c.a > 200) b.roundedBox({box.x0, box.y0 - 3 * scale, box.x1, box.y1 - 3 * scale}, r, kShadow, 8 * scale);
+    if (c.a > 200)
+        b.roundedBox({box.x0, box.y0 - 3 * scale, box.x1, box.y1 - 3 * scale}, r, kShadow,
+                     8 * scale);
     b.roundedBox(box, r, c);
     // A faint light rim, as on the buttons.
     if (c.a > 200) b.roundedOutline(box, r, 1.5f * scale, rgb(0xffffff, 28));
@@ -99,7 +116,8 @@ bool isModalPanel(const SceneObject& o, const ScreenBox& box, const Screen& scre
     std::optional<Colour> c = ownColour(o);
     if (!c || c->a < 224 || o.find<Button>() || screen.filledBy(box)) return false;
     const Image* img = o.find<Image>();
-    if (img && (isIconName(img->sprite()) || isSpriteArt(img->sprite()) || img->sprite() == "speedometer"))
+    if (img &&
+        (isIconName(img->sprite()) || isSpriteArt(img->sprite()) || img->sprite() == "speedometer"))
         return false;
     float area = (box.x1 - box.x0) * (box.y1 - box.y0);
     return area >= 0.15f * screen.width * screen.height;
@@ -127,7 +145,8 @@ bool trainSpeed(const Engine& engine, float& kmh, float& limit) {
     return found;
 }
 
-void speedometer(const Engine& engine, HudBatch& b, const ScreenBox& box, Colour accent, float scale) {
+void speedometer(const Engine& engine, HudBatch& b, const ScreenBox& box, Colour accent,
+                 float scale) {
     float kmh = 0, limit = 0;
     trainSpeed(engine, kmh, limit);
     float cx = (box.x0 + box.x1) / 2, cy = (box.y0 + box.y1) / 2, r = side(box) / 2;
@@ -138,8 +157,9 @@ void speedometer(const Engine& engine, HudBatch& b, const ScreenBox& box, Colour
     b.arc(cx, cy, r * 0.86f, r * 0.1f, start, sweep * std::clamp(kmh / full, 0.0f, 1.0f), accent);
     if (limit > 0) {
         float a = (start + sweep * std::clamp(limit / full, 0.0f, 1.0f)) * 3.14159265f / 180;
-        b.line(cx + std::sin(a) * r * 0.7f, cy + std::cos(a) * r * 0.7f, cx + std::sin(a) * r * 0.98f,
-               cy + std::cos(a) * r * 0.98f, r * 0.05f, rgb(0xe2493b));
+        b.line(cx + std::sin(a) * r * 0.7f, cy + std::cos(a) * r * 0.7f,
+               cx + std::sin(a) * r * 0.98f, cy + std::cos(a) * r * 0.98f, r * 0.05f,
+               rgb(0xe2493b));
     }
     char digits[16];
     std::snprintf(digits, sizeof digits, "%d", static_cast<int>(std::lround(kmh)));
@@ -151,8 +171,8 @@ void speedometer(const Engine& engine, HudBatch& b, const ScreenBox& box, Colour
     b.text("km/h", cx - uw / 2, cy - r * 0.55f, unitSize, rgb(0xffffff, 190));
 }
 
-void image(const Engine& engine, HudBatch& b, const SceneObject& o, const Image& img, const ScreenBox& box,
-           const Screen& screen) {
+void image(const Engine& engine, HudBatch& b, const SceneObject& o, const Image& img,
+           const ScreenBox& box, const Screen& screen) {
     const float scale = screen.scale;
     const std::string& sprite = img.sprite();
     if (sprite == "speedometer") return speedometer(engine, b, box, rectColour(o, kAccent), scale);
@@ -194,8 +214,8 @@ void image(const Engine& engine, HudBatch& b, const SceneObject& o, const Image&
     if (fill > 0) b.roundedBox(part, r, c);
 }
 
-void button(HudBatch& b, const SceneObject& o, const Button& btn, const ScreenBox& box, bool pressed,
-            float scale) {
+void button(HudBatch& b, const SceneObject& o, const Button& btn, const ScreenBox& box,
+            bool pressed, float scale) {
     Colour fill = rectColour(o, kButton);
     bool usable = btn.canPress();
     if (!usable) fill = faded(fill);
@@ -206,8 +226,9 @@ void button(HudBatch& b, const SceneObject& o, const Button& btn, const ScreenBo
     b.roundedBox(box, r, fill);
     b.roundedOutline(box, r, 1.5f * scale, kButtonEdge);
     // A soft highlight on the upper half.
-    b.roundedBox({box.x0 + 2 * scale, (box.y0 + box.y1) / 2, box.x1 - 2 * scale, box.y1 - 2 * scale}, r,
-                 rgb(0xffffff, 18));
+    b.roundedBox(
+        {box.x0 + 2 * scale, (box.y0 + box.y1) / 2, box.x1 - 2 * scale, box.y1 - 2 * scale}, r,
+        rgb(0xffffff, 18));
     Colour ink = usable ? inkOn(fill) : rgb(0xc8ccd2, 150);
     float w = box.x1 - box.x0, h = box.y1 - box.y0;
     bool icon = isIconName(btn.icon);
@@ -227,8 +248,10 @@ void button(HudBatch& b, const SceneObject& o, const Button& btn, const ScreenBo
         float x = std::max(box.x0 + pad, (box.x0 + box.x1) / 2 - (s + gap + textW) / 2);
         drawIcon(b, btn.icon, {x, box.y0 + (h - s) / 2, x + s, box.y0 + (h + s) / 2}, ink);
         // A little room to spare, so that the measured line is not wrapped again.
-        b.textInBox(btn.label, {x + s + gap, box.y0 + h * 0.1f, x + s + gap + textW + 4 * scale, box.y1 - h * 0.1f},
-                    size, ink, TextAlign::Left, false);
+        b.textInBox(
+            btn.label,
+            {x + s + gap, box.y0 + h * 0.1f, x + s + gap + textW + 4 * scale, box.y1 - h * 0.1f},
+            size, ink, TextAlign::Left, false);
     } else if (icon) {
         // The icon above the label, the pair centred in the box. A label that
         // fits on one line a little smaller stays on one line.
@@ -243,7 +266,9 @@ void button(HudBatch& b, const SceneObject& o, const Button& btn, const ScreenBo
         } else {
             labelH = std::min(h * 0.42f, size * 1.25f * 3);
             size = b.fittedSize(btn.label, width, labelH, size);
-            float lines = b.font() ? std::ceil(b.font()->measure(btn.label, size) / std::max(1.0f, width)) : 1;
+            float lines =
+                b.font() ? std::ceil(b.font()->measure(btn.label, size) / std::max(1.0f, width))
+                         : 1;
             labelH = std::min(labelH, size * 1.25f * std::clamp(lines, 1.0f, 3.0f));
         }
         float gap = h * 0.04f;
@@ -251,18 +276,18 @@ void button(HudBatch& b, const SceneObject& o, const Button& btn, const ScreenBo
         float top = (box.y0 + box.y1) / 2 + (s + gap + labelH) / 2;
         float cx = (box.x0 + box.x1) / 2;
         drawIcon(b, btn.icon, {cx - s / 2, top - s, cx + s / 2, top}, ink);
-        b.textInBox(btn.label, {box.x0 + pad, top - s - gap - labelH, box.x1 - pad, top - s - gap}, size, ink,
-                    TextAlign::Centre, false);
+        b.textInBox(btn.label, {box.x0 + pad, top - s - gap - labelH, box.x1 - pad, top - s - gap},
+                    size, ink, TextAlign::Centre, false);
     } else if (!btn.label.empty()) {
-        b.textInBox(btn.label, inset(box, std::min(10 * scale, h * 0.15f)), std::min(h * 0.45f, 30 * scale), ink,
-                    TextAlign::Centre, false);
+        b.textInBox(btn.label, inset(box, std::min(10 * scale, h * 0.15f)),
+                    std::min(h * 0.45f, 30 * scale), ink, TextAlign::Centre, false);
     }
 }
 
 // A slider's label as it fits: in full, or without its part in brackets
 // when the full text would be too small to read.
-std::string fittingLabel(const HudBatch& b, const std::string& label, const ScreenBox& box, float size,
-                         float smallest) {
+std::string fittingLabel(const HudBatch& b, const std::string& label, const ScreenBox& box,
+                         float size, float smallest) {
     if (b.fittedSize(label, box.x1 - box.x0, box.y1 - box.y0, size) >= smallest) return label;
     std::size_t cut = label.find(" (");
     return cut == std::string::npos ? label : label.substr(0, cut);
@@ -282,10 +307,11 @@ void slider(HudBatch& b, const SceneObject& o, const Slider& s, const ScreenBox&
     // A vertical slider keeps its label inside its own box, at the top, so
     // that sliders standing side by side never share the space above them.
     float labelH = vertical && !s.label.empty() ? std::min(44 * scale, h * 0.16f) : 0;
-    ScreenBox track = vertical ? ScreenBox{(box.x0 + box.x1 - thick) / 2, box.y0 + knob, (box.x0 + box.x1 + thick) / 2,
+    ScreenBox track = vertical ? ScreenBox{(box.x0 + box.x1 - thick) / 2, box.y0 + knob,
+                                           (box.x0 + box.x1 + thick) / 2,
                                            box.y1 - labelH - knob * (labelH > 0 ? 0.9f : 1.0f)}
-                               : ScreenBox{box.x0 + knob, (box.y0 + box.y1 - thick) / 2, box.x1 - knob,
-                                           (box.y0 + box.y1 + thick) / 2};
+                               : ScreenBox{box.x0 + knob, (box.y0 + box.y1 - thick) / 2,
+                                           box.x1 - knob, (box.y0 + box.y1 + thick) / 2};
     b.roundedBox(inset(box, -2 * scale), std::min(cross / 2, 22 * scale), rgb(0x0e141b, 140));
     b.roundedBox(track, thick / 2, rgb(0x000000, 130));
     ScreenBox filled = track;
@@ -308,11 +334,13 @@ void slider(HudBatch& b, const SceneObject& o, const Slider& s, const ScreenBox&
     if (vertical) {
         ScreenBox lb{box.x0 + 3 * scale, box.y1 - labelH, box.x1 - 3 * scale, box.y1 - 4 * scale};
         float size = 14 * scale;
-        b.textInBox(fittingLabel(b, s.label, lb, size, 11 * scale), lb, size, ink, TextAlign::Centre, false);
+        b.textInBox(fittingLabel(b, s.label, lb, size, 11 * scale), lb, size, ink,
+                    TextAlign::Centre, false);
     } else {
         float size = 16 * scale;
         ScreenBox lb{box.x0, box.y1 + 2 * scale, box.x1, box.y1 + size * 1.5f};
-        b.textInBox(fittingLabel(b, s.label, lb, size, 11 * scale), lb, size, ink, TextAlign::Centre, true);
+        b.textInBox(fittingLabel(b, s.label, lb, size, 11 * scale), lb, size, ink,
+                    TextAlign::Centre, true);
     }
 }
 
@@ -331,13 +359,14 @@ void toggle(HudBatch& b, const SceneObject& o, const Toggle& t, const ScreenBox&
     b.circle(knobX, (pill.y0 + pill.y1) / 2 - 1.5f * scale, ph * 0.4f, kShadow, 3 * scale);
     b.circle(knobX, (pill.y0 + pill.y1) / 2, ph * 0.4f, rgb(0xffffff));
     if (withLabel)
-        b.textInBox(t.label, {box.x0 + 8 * scale, box.y0, pill.x0 - 8 * scale, box.y1}, std::min(h * 0.45f, 24 * scale),
-                    kInk, TextAlign::Left, true);
+        b.textInBox(t.label, {box.x0 + 8 * scale, box.y0, pill.x0 - 8 * scale, box.y1},
+                    std::min(h * 0.45f, 24 * scale), kInk, TextAlign::Left, true);
 }
 
 void label(HudBatch& b, const TextLabel& l, const ScreenBox& box, float scale) {
     Colour c = parseColour(l.colour).value_or(kInk);
-    std::size_t lines = static_cast<std::size_t>(std::count(l.text().begin(), l.text().end(), '\n'));
+    std::size_t lines =
+        static_cast<std::size_t>(std::count(l.text().begin(), l.text().end(), '\n'));
     TextAlign align = lines >= 3 ? TextAlign::Left : TextAlign::Centre;
     b.textInBox(l.text(), box, l.fontSize * scale, c, align, c.luminance() > 0.5f);
 }
@@ -405,7 +434,8 @@ void drawAdPlaceholders(int width, int height, HudBatch& b) {
     } else if (ads->topBannerShown()) {
         placeholder(b, {W / 2 - 234 * s, H - 64 * s, W / 2 + 234 * s, H - 4 * s}, "top banner", s);
     }
-    if (ads->topLeftBannerShown()) placeholder(b, {4 * s, H - 54 * s, 324 * s, H - 4 * s}, "top-left banner", s);
+    if (ads->topLeftBannerShown())
+        placeholder(b, {4 * s, H - 54 * s, 324 * s, H - 4 * s}, "top-left banner", s);
     if (ads->interstitialShown()) {
         b.roundedBox({0, 0, W, H}, 0, rgb(0x000000, 200));
         ScreenBox panel{W * 0.12f, H * 0.12f, W * 0.88f, H * 0.88f};
@@ -415,11 +445,12 @@ void drawAdPlaceholders(int width, int height, HudBatch& b) {
         if (left > 0) {
             char text[32];
             std::snprintf(text, sizeof text, "%d", static_cast<int>(std::ceil(left)));
-            b.circle((close.x0 + close.x1) / 2, (close.y0 + close.y1) / 2, (close.x1 - close.x0) / 2,
-                     rgb(0x000000, 160));
+            b.circle((close.x0 + close.x1) / 2, (close.y0 + close.y1) / 2,
+                     (close.x1 - close.x0) / 2, rgb(0x000000, 160));
             b.textInBox(text, close, 26 * s, kInk, TextAlign::Centre, false);
         } else {
-            b.circle((close.x0 + close.x1) / 2, (close.y0 + close.y1) / 2, (close.x1 - close.x0) / 2, kInk);
+            b.circle((close.x0 + close.x1) / 2, (close.y0 + close.y1) / 2,
+                     (close.x1 - close.x0) / 2, kInk);
             drawIcon(b, "close", inset(close, (close.x1 - close.x0) * 0.28f), rgb(0x202020));
         }
     }

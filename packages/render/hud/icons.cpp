@@ -13,7 +13,9 @@ struct Frame {
     float cx, cy, h;
     float x(float u) const { return cx + u * h; }
     float y(float v) const { return cy + v * h; }
-    ScreenBox box(float u0, float v0, float u1, float v1) const { return {x(u0), y(v0), x(u1), y(v1)}; }
+    ScreenBox box(float u0, float v0, float u1, float v1) const {
+        return {x(u0), y(v0), x(u1), y(v1)};
+    }
 };
 
 using Draw = void (*)(HudBatch&, const Frame&, Colour);
@@ -23,22 +25,36 @@ void arrow(HudBatch& b, const Frame& f, Colour c, float dx, float dy) {
     auto px = [&](float along, float across) { return f.x(along * dx - across * dy); };
     auto py = [&](float along, float across) { return f.y(along * dy + across * dx); };
     b.line(px(-0.7f, 0), py(-0.7f, 0), px(0.35f, 0), py(0.35f, 0), f.h * 0.3f, c);
-    b.triangle(px(0.85f, 0), py(0.85f, 0), px(0.1f, 0.62f), py(0.1f, 0.62f), px(0.1f, -0.62f), py(0.1f, -0.62f), c);
+    b.triangle(px(0.85f, 0), py(0.85f, 0), px(0.1f, 0.62f), py(0.1f, 0.62f), px(0.1f, -0.62f),
+               py(0.1f, -0.62f), c);
 }
 
-void left(HudBatch& b, const Frame& f, Colour c) { arrow(b, f, c, -1, 0); }
-void right(HudBatch& b, const Frame& f, Colour c) { arrow(b, f, c, 1, 0); }
-void up(HudBatch& b, const Frame& f, Colour c) { arrow(b, f, c, 0, 1); }
-void down(HudBatch& b, const Frame& f, Colour c) { arrow(b, f, c, 0, -1); }
+void left(HudBatch& b, const Frame& f, Colour c) {
+    arrow(b, f, c, -1, 0);
+}
+void right(HudBatch& b, const Frame& f, Colour c) {
+    arrow(b, f, c, 1, 0);
+}
+void up(HudBatch& b, const Frame& f, Colour c) {
+    arrow(b, f, c, 0, 1);
+}
+void down(HudBatch& b, const Frame& f, Colour c) {
+    arrow(b, f, c, 0, -1);
+}
 
 void turnArrow(HudBatch& b, const Frame& f, Colour c, float side) {
     // Up, then bending towards `side`.
     b.line(f.x(-0.3f * side), f.y(-0.85f), f.x(-0.3f * side), f.y(0.05f), f.h * 0.28f, c);
     b.line(f.x(-0.3f * side), f.y(0.05f), f.x(0.25f * side), f.y(0.35f), f.h * 0.28f, c);
-    b.triangle(f.x(0.85f * side), f.y(0.6f), f.x(0.05f * side), f.y(0.72f), f.x(0.38f * side), f.y(0.0f), c);
+    b.triangle(f.x(0.85f * side), f.y(0.6f), f.x(0.05f * side), f.y(0.72f), f.x(0.38f * side),
+               f.y(0.0f), c);
 }
-void turnLeft(HudBatch& b, const Frame& f, Colour c) { turnArrow(b, f, c, -1); }
-void turnRight(HudBatch& b, const Frame& f, Colour c) { turnArrow(b, f, c, 1); }
+void turnLeft(HudBatch& b, const Frame& f, Colour c) {
+    turnArrow(b, f, c, -1);
+}
+void turnRight(HudBatch& b, const Frame& f, Colour c) {
+    turnArrow(b, f, c, 1);
+}
 
 void pause(HudBatch& b, const Frame& f, Colour c) {
     b.roundedBox(f.box(-0.55f, -0.7f, -0.15f, 0.7f), f.h * 0.08f, c);
@@ -87,9 +103,10 @@ void star(HudBatch& b, const Frame& f, Colour c) {
         float a = kPi / 2 + 2 * kPi * i / 5;
         float a0 = a - kPi / 5, a1 = a + kPi / 5;
         b.triangle(f.x(std::cos(a) * 0.95f), f.y(std::sin(a) * 0.95f), f.x(std::cos(a0) * 0.38f),
-                   f.y(std::sin(a0) * 0.38f), f.x(std::cos(a1) * 0.38f), f.y(std::sin(a1) * 0.38f), c);
-        b.triangle(f.cx, f.cy, f.x(std::cos(a0) * 0.38f), f.y(std::sin(a0) * 0.38f), f.x(std::cos(a1) * 0.38f),
-                   f.y(std::sin(a1) * 0.38f), c);
+                   f.y(std::sin(a0) * 0.38f), f.x(std::cos(a1) * 0.38f), f.y(std::sin(a1) * 0.38f),
+                   c);
+        b.triangle(f.cx, f.cy, f.x(std::cos(a0) * 0.38f), f.y(std::sin(a0) * 0.38f),
+                   f.x(std::cos(a1) * 0.38f), f.y(std::sin(a1) * 0.38f), c);
     }
 }
 
@@ -152,8 +169,8 @@ void stop(HudBatch& b, const Frame& f, Colour c) {
     const float kPi = 3.14159265f;
     for (int i = 0; i < 8; ++i) {
         float a0 = kPi / 8 + 2 * kPi * i / 8, a1 = kPi / 8 + 2 * kPi * (i + 1) / 8;
-        b.triangle(f.cx, f.cy, f.x(std::cos(a0) * 0.9f), f.y(std::sin(a0) * 0.9f), f.x(std::cos(a1) * 0.9f),
-                   f.y(std::sin(a1) * 0.9f), c);
+        b.triangle(f.cx, f.cy, f.x(std::cos(a0) * 0.9f), f.y(std::sin(a0) * 0.9f),
+                   f.x(std::cos(a1) * 0.9f), f.y(std::sin(a1) * 0.9f), c);
     }
     b.roundedBox(f.box(-0.55f, -0.12f, 0.55f, 0.12f), f.h * 0.04f, c.scaled(0.25f).withAlpha(c.a));
 }
@@ -288,8 +305,10 @@ void loading(HudBatch& b, const Frame& f, Colour c) {
     const float kPi = 3.14159265f;
     for (int i = 0; i < 8; ++i) {
         float a = kPi / 2 - 2 * kPi * static_cast<float>(i) / 8;
-        Colour dot = c.withAlpha(static_cast<std::uint8_t>(c.a * (1.0f - 0.1f * static_cast<float>(i))));
-        b.circle(f.x(std::cos(a) * 0.7f), f.y(std::sin(a) * 0.7f), f.h * (0.2f - 0.012f * static_cast<float>(i)), dot);
+        Colour dot =
+            c.withAlpha(static_cast<std::uint8_t>(c.a * (1.0f - 0.1f * static_cast<float>(i))));
+        b.circle(f.x(std::cos(a) * 0.7f), f.y(std::sin(a) * 0.7f),
+                 f.h * (0.2f - 0.012f * static_cast<float>(i)), dot);
     }
 }
 
@@ -299,20 +318,48 @@ struct IconEntry {
 };
 
 constexpr std::array kIcons = {
-    IconEntry{"arrow-left", left},     IconEntry{"arrow-right", right},   IconEntry{"arrow-up", up},
-    IconEntry{"arrow-down", down},     IconEntry{"turn-left", turnLeft},  IconEntry{"turn-right", turnRight},
-    IconEntry{"pause", pause},         IconEntry{"play", play},           IconEntry{"home", home},
-    IconEntry{"restart", restart},     IconEntry{"next", next},           IconEntry{"close", close},
-    IconEntry{"check", check},         IconEntry{"lock", lock},           IconEntry{"star", star},
-    IconEntry{"horn", horn},           IconEntry{"bell", bell},           IconEntry{"engine", engine},
-    IconEntry{"lights", lights},       IconEntry{"cabin-lights", bulb},   IconEntry{"door", door},
-    IconEntry{"camera", camera},       IconEntry{"brake", brake},         IconEntry{"stop", stop},
-    IconEntry{"speed", speed},         IconEntry{"slow", slow},           IconEntry{"warning", warning},
-    IconEntry{"info", info},           IconEntry{"sound-on", soundOn},    IconEntry{"sound-off", soundOff},
-    IconEntry{"music", music},         IconEntry{"train", train},         IconEntry{"passengers", passengers},
-    IconEntry{"switch", switchTrack},  IconEntry{"privacy", shield},      IconEntry{"more", grid},
-    IconEntry{"help", help},           IconEntry{"exit", exitDoor},       IconEntry{"music-off", musicOff},
-    IconEntry{"click-off", clickOff},  IconEntry{"wheel", wheel},         IconEntry{"loading", loading},
+    IconEntry{"arrow-left", left},
+    IconEntry{"arrow-right", right},
+    IconEntry{"arrow-up", up},
+    IconEntry{"arrow-down", down},
+    IconEntry{"turn-left", turnLeft},
+    IconEntry{"turn-right", turnRight},
+    IconEntry{"pause", pause},
+    IconEntry{"play", play},
+    IconEntry{"home", home},
+    IconEntry{"restart", restart},
+    IconEntry{"next", next},
+    IconEntry{"close", close},
+    IconEntry{"check", check},
+    IconEntry{"lock", lock},
+    IconEntry{"star", star},
+    IconEntry{"horn", horn},
+    IconEntry{"bell", bell},
+    IconEntry{"engine", engine},
+    IconEntry{"lights", lights},
+    IconEntry{"cabin-lights", bulb},
+    IconEntry{"door", door},
+    IconEntry{"camera", camera},
+    IconEntry{"brake", brake},
+    IconEntry{"stop", stop},
+    IconEntry{"speed", speed},
+    IconEntry{"slow", slow},
+    IconEntry{"warning", warning},
+    IconEntry{"info", info},
+    IconEntry{"sound-on", soundOn},
+    IconEntry{"sound-off", soundOff},
+    IconEntry{"music", music},
+    IconEntry{"train", train},
+    IconEntry{"passengers", passengers},
+    IconEntry{"switch", switchTrack},
+    IconEntry{"privacy", shield},
+    IconEntry{"more", grid},
+    IconEntry{"help", help},
+    IconEntry{"exit", exitDoor},
+    IconEntry{"music-off", musicOff},
+    IconEntry{"click-off", clickOff},
+    IconEntry{"wheel", wheel},
+    IconEntry{"loading", loading},
 };
 
 // Other names content uses for the same pictures.
@@ -320,8 +367,9 @@ struct IconAlias {
     std::string_view alias, name;
 };
 constexpr std::array kAliases = {
-    IconAlias{"tick", "check"},        IconAlias{"back", "arrow-left"}, IconAlias{"lamp-on", "cabin-lights"},
-    IconAlias{"lamp", "cabin-lights"}, IconAlias{"sound", "sound-on"},  IconAlias{"power", "engine"},
+    IconAlias{"tick", "check"},           IconAlias{"back", "arrow-left"},
+    IconAlias{"lamp-on", "cabin-lights"}, IconAlias{"lamp", "cabin-lights"},
+    IconAlias{"sound", "sound-on"},       IconAlias{"power", "engine"},
 };
 
 const IconEntry* findIcon(std::string_view name) {
@@ -336,7 +384,9 @@ const IconEntry* findIcon(std::string_view name) {
 
 }  // namespace
 
-bool isIconName(std::string_view name) { return findIcon(name) != nullptr; }
+bool isIconName(std::string_view name) {
+    return findIcon(name) != nullptr;
+}
 
 bool drawIcon(HudBatch& batch, std::string_view name, const ScreenBox& box, Colour colour) {
     const IconEntry* e = findIcon(name);

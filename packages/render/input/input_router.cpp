@@ -14,14 +14,16 @@ namespace {
 
 bool sameKey(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
            });
 }
 
 }  // namespace
 
 float sliderPosition(const ScreenBox& box, bool vertical, float x, float y) {
-    float t = vertical ? (y - box.y0) / std::max(1.0f, box.y1 - box.y0) : (x - box.x0) / std::max(1.0f, box.x1 - box.x0);
+    float t = vertical ? (y - box.y0) / std::max(1.0f, box.y1 - box.y0)
+                       : (x - box.x0) / std::max(1.0f, box.x1 - box.x0);
     return std::clamp(t, 0.0f, 1.0f);
 }
 
@@ -30,7 +32,8 @@ bool pressButtonCalling(const HudLayout& layout, std::string_view operation) {
         Button* b = it->object->find<Button>();
         if (!b || !b->canPress()) continue;
         for (const Binding& binding : b->onClick)
-            if (binding.action == Binding::Action::Call && binding.operation && binding.operation->name == operation)
+            if (binding.action == Binding::Action::Call && binding.operation &&
+                binding.operation->name == operation)
                 return b->press();
     }
     return false;
@@ -64,7 +67,8 @@ void InputRouter::handle(const InputEvent& e, const HudLayout& layout) {
 
 void InputRouter::pointerDown(const InputEvent& e, const HudLayout& layout) {
     if (AdService* ads = AdService::instance(); ads && ads->interstitialShown()) {
-        if (interstitialCloseBox(layout.width, layout.height).contains(e.x, e.y)) ads->closeInterstitial();
+        if (interstitialCloseBox(layout.width, layout.height).contains(e.x, e.y))
+            ads->closeInterstitial();
         return;
     }
     HudHit hit = hitTest(layout, e.x, e.y);
@@ -85,7 +89,8 @@ void InputRouter::pointerMove(const InputEvent& e) {
     auto it = pointers_.find(e.pointer);
     if (it == pointers_.end()) return;
     Capture& c = it->second;
-    if (c.slider && isAlive(c.slider)) c.slider->drag(sliderPosition(c.box, c.slider->vertical, e.x, e.y));
+    if (c.slider && isAlive(c.slider))
+        c.slider->drag(sliderPosition(c.box, c.slider->vertical, e.x, e.y));
 }
 
 void InputRouter::pointerUp(const InputEvent& e) {

@@ -32,20 +32,22 @@ struct KeyAction {
 };
 
 class InputRouter {
-public:
+  public:
     explicit InputRouter(Engine& engine) : engine_(engine) {}
 
     void setKeyMap(std::vector<KeyAction> map) { keys_ = std::move(map); }
     const std::vector<KeyAction>& keyMap() const { return keys_; }
     // Keys offered to this first; a true return means it took the key.
-    void setKeyFilter(std::function<bool(const InputEvent&)> filter) { filter_ = std::move(filter); }
+    void setKeyFilter(std::function<bool(const InputEvent&)> filter) {
+        filter_ = std::move(filter);
+    }
 
     // Handles one event against the HUD as `layout` shows it.
     void handle(const InputEvent& event, const HudLayout& layout);
     // The controls held down now, for drawing them pressed.
     HudState hudState() const;
 
-private:
+  private:
     struct Capture {
         Button* button = nullptr;
         Slider* slider = nullptr;

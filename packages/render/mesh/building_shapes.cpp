@@ -52,24 +52,28 @@ void station(const ShapeParams& p, MeshBuilder& b) {
     for (float z = -canopyLen / 2 + 5; z <= canopyLen / 2 - 5; z += 12) {
         b.box({0.9f, y0 + 0.45f, z}, {0.25f, 0.05f, 1.0f}, rgb(0x7a5230));
         b.box({1.1f, y0 + 0.75f, z}, {0.04f, 0.25f, 1.0f}, rgb(0x7a5230));
-        for (float dz : {-0.8f, 0.8f}) b.box({0.9f, y0 + 0.2f, z + dz}, {0.2f, 0.2f, 0.04f}, kSteel);
+        for (float dz : {-0.8f, 0.8f})
+            b.box({0.9f, y0 + 0.2f, z + dz}, {0.2f, 0.2f, 0.04f}, kSteel);
     }
     // Station building.
     float bx = s.x / 2 + 3.5f;
     b.box({bx, y0 + 2.0f, 0}, {3.2f, 2.0f, 8.0f}, rgb(0xe9dcc0));
     b.gableRoof({bx, y0 + 5.0f, 0}, {3.7f, 1.0f, 8.5f}, roof);
-    for (float z = -6; z <= 6; z += 3) windowPane(b, {bx - 3.21f, y0 + 2.3f, z}, {0.02f, 0.6f, 0.55f});
+    for (float z = -6; z <= 6; z += 3)
+        windowPane(b, {bx - 3.21f, y0 + 2.3f, z}, {0.02f, 0.6f, 0.55f});
     b.box({bx - 3.22f, y0 + 1.2f, 0}, {0.02f, 1.2f, 0.7f}, rgb(0x6b3f22));
     // Name board on posts.
     b.box({0.2f, y0 + 2.6f, canopyLen / 2 + 3}, {0.06f, 0.35f, 1.6f}, rgb(0x1f4e8c));
     b.box({0.22f, y0 + 2.6f, canopyLen / 2 + 3}, {0.065f, 0.25f, 1.45f}, rgb(0xf4f4f4));
-    for (float dz : {-1.5f, 1.5f}) b.prism({0.2f, y0, canopyLen / 2 + 3 + dz}, 0.05f, 0.05f, 2.3f, 5, kSteel);
+    for (float dz : {-1.5f, 1.5f})
+        b.prism({0.2f, y0, canopyLen / 2 + 3 + dz}, 0.05f, 0.05f, 2.3f, 5, kSteel);
 }
 
 void house(const ShapeParams& p, MeshBuilder& b) {
     Random r(static_cast<std::uint64_t>(p.seed) * 31 + 7);
     Vec3 s = sizeOr(p, {6.0f + r.range(-1, 2), 3.2f + r.range(0, 2.5f), 8.0f + r.range(-1, 3)});
-    const Colour walls[] = {rgb(0xf0e6d2), rgb(0xe8d3b0), rgb(0xdfe6e9), rgb(0xf2d6c9), rgb(0xcfdcc2)};
+    const Colour walls[] = {rgb(0xf0e6d2), rgb(0xe8d3b0), rgb(0xdfe6e9), rgb(0xf2d6c9),
+                            rgb(0xcfdcc2)};
     const Colour roofs[] = {rgb(0xa8432f), rgb(0x8a4b2a), rgb(0x5a5f66), rgb(0x9c3b35)};
     Colour wall = colourOr(p, walls[r.below(5)]);
     Colour roof = roofs[r.below(4)];
@@ -117,11 +121,13 @@ void tunnel(const ShapeParams& p, MeshBuilder& b) {
     for (float side : {-1.0f, 1.0f}) {
         Vec3 w0{side * hw, 0, -hl}, w1{side * hw, h * 0.55f, -hl};
         Vec3 w2{side * hw, h * 0.55f, hl}, w3{side * hw, 0, hl};
-        b.quad(side > 0 ? w0 : w3, side > 0 ? w1 : w2, side > 0 ? w2 : w1, side > 0 ? w3 : w0, inner);
+        b.quad(side > 0 ? w0 : w3, side > 0 ? w1 : w2, side > 0 ? w2 : w1, side > 0 ? w3 : w0,
+               inner);
     }
     for (int i = 0; i < sides; ++i) {
         Vec3 a = profile(i), c = profile(i + 1);
-        b.quad(a + Vec3{0, 0, -hl}, a + Vec3{0, 0, hl}, c + Vec3{0, 0, hl}, c + Vec3{0, 0, -hl}, inner);
+        b.quad(a + Vec3{0, 0, -hl}, a + Vec3{0, 0, hl}, c + Vec3{0, 0, hl}, c + Vec3{0, 0, -hl},
+               inner);
     }
     // Portals: stone faces with an arched opening, and a hill over the bore.
     for (float end : {-1.0f, 1.0f}) {
@@ -154,12 +160,14 @@ void bridge(const ShapeParams& p, MeshBuilder& b) {
     for (float x : {-hw, hw}) {
         b.box({x, 1.1f, 0}, {0.12f, 0.08f, hl}, steel);
         b.box({x, -0.9f, 0}, {0.15f, 0.25f, hl}, steel);
-        for (float z = -hl; z <= hl + 0.01f; z += 4) b.box({x, 0.1f, z}, {0.08f, 1.0f, 0.08f}, steel);
+        for (float z = -hl; z <= hl + 0.01f; z += 4)
+            b.box({x, 0.1f, z}, {0.08f, 1.0f, 0.08f}, steel);
         // Diagonal braces between the posts.
         Mat4 base = b.placement();
         float angle = std::atan2(1.9f, 4.0f) * 180 / 3.14159265f;
         for (float z = -hl; z < hl - 0.01f; z += 4) {
-            b.setPlacement(base * Mat4::placement({x, 0.15f, z + 2}, Quat::axisAngle({1, 0, 0}, -angle)));
+            b.setPlacement(base *
+                           Mat4::placement({x, 0.15f, z + 2}, Quat::axisAngle({1, 0, 0}, -angle)));
             b.box({0, 0, 0}, {0.06f, 0.06f, 2.2f}, steel.scaled(0.9f));
         }
         b.setPlacement(base);
@@ -169,7 +177,8 @@ void bridge(const ShapeParams& p, MeshBuilder& b) {
         b.prism({0, -s.y, z}, 1.6f, 1.2f, s.y - 0.8f, 8, rgb(0x9b948a));
         b.box({0, -0.95f, z}, {hw + 0.4f, 0.2f, 1.0f}, rgb(0x9b948a));
     }
-    for (float z : {-hl - 2.0f, hl + 2.0f}) b.box({0, -s.y / 2 - 0.6f, z}, {hw + 1.5f, s.y / 2, 2.0f}, kStone);
+    for (float z : {-hl - 2.0f, hl + 2.0f})
+        b.box({0, -s.y / 2 - 0.6f, z}, {hw + 1.5f, s.y / 2, 2.0f}, kStone);
 }
 
 void road(const ShapeParams& p, MeshBuilder& b) {
@@ -190,7 +199,8 @@ void gate(const ShapeParams& p, MeshBuilder& b, bool post, bool arm) {
         b.box({0, 2.55f, 0}, {0.55f, 0.2f, 0.05f}, rgb(0x202020));
         Material m = b.material();
         b.setMaterial({220, 80, 0, 0});
-        for (float x : {-0.3f, 0.3f}) b.prismAlongZ({x, 2.55f, 0.06f}, 0.13f, 0.06f, 10, rgb(0xe53a2e));
+        for (float x : {-0.3f, 0.3f})
+            b.prismAlongZ({x, 2.55f, 0.06f}, 0.13f, 0.06f, 10, rgb(0xe53a2e));
         b.setMaterial(m);
         b.box({0, 3.05f, 0}, {0.5f, 0.08f, 0.04f}, rgb(0xf2f2f2));
     }
@@ -220,8 +230,10 @@ void signal(const ShapeParams& p, MeshBuilder& b) {
 void fence(const ShapeParams& p, MeshBuilder& b) {
     Vec3 s = sizeOr(p, {0.1f, 1.1f, 20.0f});
     Colour c = colourOr(p, rgb(0x8b6a45));
-    for (float z = -s.z / 2; z <= s.z / 2 + 0.01f; z += 2.5f) b.box({0, s.y / 2, z}, {0.06f, s.y / 2, 0.06f}, c);
-    for (float y : {s.y * 0.45f, s.y * 0.85f}) b.box({0, y, 0}, {0.03f, 0.05f, s.z / 2}, c.scaled(1.1f));
+    for (float z = -s.z / 2; z <= s.z / 2 + 0.01f; z += 2.5f)
+        b.box({0, s.y / 2, z}, {0.06f, s.y / 2, 0.06f}, c);
+    for (float y : {s.y * 0.45f, s.y * 0.85f})
+        b.box({0, y, 0}, {0.03f, 0.05f, s.z / 2}, c.scaled(1.1f));
 }
 
 }  // namespace ts::shapes

@@ -19,14 +19,18 @@ int hexDigit(char c) {
 
 }  // namespace
 
-Colour Colour::scaled(float f) const { return {channel(r * f), channel(g * f), channel(b * f), a}; }
+Colour Colour::scaled(float f) const {
+    return {channel(r * f), channel(g * f), channel(b * f), a};
+}
 
 Colour Colour::mixed(Colour o, float t) const {
     return {channel(r + (o.r - r) * t), channel(g + (o.g - g) * t), channel(b + (o.b - b) * t),
             channel(a + (o.a - a) * t)};
 }
 
-float Colour::luminance() const { return (0.2126f * r + 0.7152f * g + 0.0722f * b) / 255.0f; }
+float Colour::luminance() const {
+    return (0.2126f * r + 0.7152f * g + 0.0722f * b) / 255.0f;
+}
 
 std::optional<Colour> parseColour(std::string_view text) {
     if (text.empty() || text[0] != '#') return std::nullopt;
@@ -38,7 +42,8 @@ std::optional<Colour> parseColour(std::string_view text) {
         for (int i = 0; i < 3; ++i) v[i] = static_cast<std::uint8_t>(hexDigit(text[i]) * 17);
     } else if (text.size() == 6 || text.size() == 8) {
         for (std::size_t i = 0; i < text.size() / 2; ++i)
-            v[i] = static_cast<std::uint8_t>(hexDigit(text[2 * i]) * 16 + hexDigit(text[2 * i + 1]));
+            v[i] =
+                static_cast<std::uint8_t>(hexDigit(text[2 * i]) * 16 + hexDigit(text[2 * i + 1]));
     } else {
         return std::nullopt;
     }

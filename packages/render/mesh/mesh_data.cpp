@@ -56,7 +56,9 @@ std::uint32_t MeshBuilder::vertex(Vec3 p, Vec3 n, Colour c) {
     return static_cast<std::uint32_t>(out_.vertices.size() - 1);
 }
 
-void MeshBuilder::emit(Vec3 p, Vec3 n, Colour c) { out_.indices.push_back(vertex(p, n, c)); }
+void MeshBuilder::emit(Vec3 p, Vec3 n, Colour c) {
+    out_.indices.push_back(vertex(p, n, c));
+}
 
 void MeshBuilder::triangle(Vec3 a, Vec3 b, Vec3 c, Colour colour) {
     Vec3 n = cross(b - a, c - a).normalized();
@@ -89,7 +91,9 @@ void MeshBuilder::triangleFacing(Vec3 p0, Vec3 p1, Vec3 p2, Vec3 outward, Colour
         triangle(p2, p1, p0, c);
 }
 
-void MeshBuilder::box(Vec3 centre, Vec3 half, Colour colour) { taperedBox(centre, half, 0, colour); }
+void MeshBuilder::box(Vec3 centre, Vec3 half, Colour colour) {
+    taperedBox(centre, half, 0, colour);
+}
 
 void MeshBuilder::taperedBox(Vec3 c, Vec3 h, float taperX, Colour colour) {
     float tx = h.x * (1 - taperX);
@@ -134,8 +138,8 @@ void MeshBuilder::prismAlongZ(Vec3 centre, float radius, float length, int sides
         float a0 = 2 * kPi * (i + 0.5f) / sides, a1 = 2 * kPi * (i + 1.5f) / sides;
         Vec3 d0{std::cos(a0), std::sin(a0), 0}, d1{std::cos(a1), std::sin(a1), 0};
         Vec3 out = (d0 + d1).normalized();
-        quadFacing(back + d0 * radius, back + d1 * radius, front + d1 * radius,
-                   front + d0 * radius, out, colour);
+        quadFacing(back + d0 * radius, back + d1 * radius, front + d1 * radius, front + d0 * radius,
+                   out, colour);
         triangleFacing(front, front + d0 * radius, front + d1 * radius, {0, 0, 1}, colour);
         triangleFacing(back, back + d0 * radius, back + d1 * radius, {0, 0, -1}, colour);
     }
@@ -148,11 +152,9 @@ void MeshBuilder::prismAlongX(Vec3 centre, float radius, float length, int sides
         float a0 = 2 * kPi * i / sides, a1 = 2 * kPi * (i + 1) / sides;
         Vec3 d0{0, std::sin(a0), std::cos(a0)}, d1{0, std::sin(a1), std::cos(a1)};
         Vec3 out = (d0 + d1).normalized();
-        quadFacing(l + d0 * radius, l + d1 * radius, r + d1 * radius, r + d0 * radius, out,
-                   colour);
+        quadFacing(l + d0 * radius, l + d1 * radius, r + d1 * radius, r + d0 * radius, out, colour);
         triangleFacing(r, r + d0 * radius, r + d1 * radius, {1, 0, 0}, colour.scaled(0.85f));
-        triangleFacing(l, l + d0 * radius, l + d1 * radius, {-1, 0, 0},
-                       colour.scaled(0.85f));
+        triangleFacing(l, l + d0 * radius, l + d1 * radius, {-1, 0, 0}, colour.scaled(0.85f));
     }
 }
 

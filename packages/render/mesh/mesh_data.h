@@ -39,7 +39,7 @@ struct MeshData {
 };
 
 class MeshBuilder {
-public:
+  public:
     explicit MeshBuilder(MeshData& out) : out_(out) {}
 
     // Geometry added from now on is placed by `m` (and lit with its rotation).
@@ -71,7 +71,7 @@ public:
     // A low-poly sphere (an octahedron subdivided once), squashed by `radii`.
     void blob(Vec3 centre, Vec3 radii, Colour colour);
 
-private:
+  private:
     std::uint32_t vertex(Vec3 p, Vec3 n, Colour c);
     void emit(Vec3 p, Vec3 n, Colour c);
     MeshData& out_;

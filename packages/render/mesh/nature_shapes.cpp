@@ -9,7 +9,9 @@ namespace {
 
 constexpr Colour kBark = rgb(0x6b4a32);
 
-Material foliage() { return {0, 0, 200, 0}; }
+Material foliage() {
+    return {0, 0, 200, 0};
+}
 
 }  // namespace
 
@@ -22,7 +24,8 @@ void tree(const ShapeParams& p, MeshBuilder& b) {
     b.prism({0, 0, 0}, s.x * 0.06f, s.x * 0.04f, s.y * 0.45f, 5, kBark);
     b.setMaterial(foliage());
     b.blob({0, s.y * 0.58f, 0}, {s.x * 0.5f, s.y * 0.3f, s.z * 0.5f}, leaf);
-    b.blob({s.x * 0.18f, s.y * 0.78f, -s.z * 0.1f}, {s.x * 0.32f, s.y * 0.2f, s.z * 0.32f}, leaf.scaled(1.08f));
+    b.blob({s.x * 0.18f, s.y * 0.78f, -s.z * 0.1f}, {s.x * 0.32f, s.y * 0.2f, s.z * 0.32f},
+           leaf.scaled(1.08f));
     b.setMaterial(m);
 }
 
@@ -65,7 +68,8 @@ void forest(const ShapeParams& p, MeshBuilder& b) {
         t.seed = p.seed * 131 + i;
         t.hasColour = p.hasColour;
         t.colour = p.colour;
-        b.setPlacement(base * Mat4::placement(at, Quat::axisAngle({0, 1, 0}, turn), {scale, scale, scale}));
+        b.setPlacement(
+            base * Mat4::placement(at, Quat::axisAngle({0, 1, 0}, turn), {scale, scale, scale}));
         if (conifer)
             pine(t, b);
         else
@@ -100,7 +104,8 @@ void mountain(const ShapeParams& p, MeshBuilder& b) {
     for (int ring = 0; ring < 2; ++ring)
         for (int i = 0; i < sides; ++i) {
             Colour c = ring == 1 ? rockColour.scaled(1.05f) : rgb(0x6d8a4c).mixed(rockColour, 0.5f);
-            b.quad(point(ring, i), point(ring + 1, i), point(ring + 1, i + 1), point(ring, i + 1), c);
+            b.quad(point(ring, i), point(ring + 1, i), point(ring + 1, i + 1), point(ring, i + 1),
+                   c);
         }
     for (int i = 0; i < sides; ++i) b.triangle(point(2, i), peak, point(2, i + 1), rgb(0xf4f6f8));
 }
@@ -110,23 +115,27 @@ void water(const ShapeParams& p, MeshBuilder& b) {
     Material m = b.material();
     b.setMaterial({0, 255, 0, 0});
     Colour c = colourOr(p, rgb(0x3f86b8));
-    b.quad({-s.x / 2, 0, -s.z / 2}, {-s.x / 2, 0, s.z / 2}, {s.x / 2, 0, s.z / 2}, {s.x / 2, 0, -s.z / 2}, c);
+    b.quad({-s.x / 2, 0, -s.z / 2}, {-s.x / 2, 0, s.z / 2}, {s.x / 2, 0, s.z / 2},
+           {s.x / 2, 0, -s.z / 2}, c);
     b.setMaterial(m);
 }
 
 void passenger(const ShapeParams& p, MeshBuilder& b) {
     Random r(static_cast<std::uint64_t>(p.seed) * 7 + 1);
     float h = p.size.y > 0 ? p.size.y : r.range(1.6f, 1.85f);
-    const Colour shirts[] = {rgb(0xd9534f), rgb(0x428bca), rgb(0xf0ad4e), rgb(0x5cb85c), rgb(0x9b59b6),
-                             rgb(0xecf0f1), rgb(0x34495e)};
-    const Colour skins[] = {rgb(0xf1c27d), rgb(0xe0ac69), rgb(0xc68642), rgb(0x8d5524), rgb(0xffdbac)};
+    const Colour shirts[] = {rgb(0xd9534f), rgb(0x428bca), rgb(0xf0ad4e), rgb(0x5cb85c),
+                             rgb(0x9b59b6), rgb(0xecf0f1), rgb(0x34495e)};
+    const Colour skins[] = {rgb(0xf1c27d), rgb(0xe0ac69), rgb(0xc68642), rgb(0x8d5524),
+                            rgb(0xffdbac)};
     const Colour trousers[] = {rgb(0x2c3e50), rgb(0x3b3b3b), rgb(0x5d4037), rgb(0x1f3a93)};
     Colour shirt = colourOr(p, shirts[r.below(7)]);
     float k = h / 1.75f;
     Colour leg = trousers[r.below(4)];
-    for (float x : {-0.1f, 0.1f}) b.box({x * k, 0.42f * k, 0}, {0.08f * k, 0.42f * k, 0.1f * k}, leg);
+    for (float x : {-0.1f, 0.1f})
+        b.box({x * k, 0.42f * k, 0}, {0.08f * k, 0.42f * k, 0.1f * k}, leg);
     b.taperedBox({0, 1.1f * k, 0}, {0.22f * k, 0.28f * k, 0.13f * k}, -0.1f, shirt);
-    for (float x : {-0.28f, 0.28f}) b.box({x * k, 1.08f * k, 0}, {0.06f * k, 0.27f * k, 0.07f * k}, shirt.scaled(0.9f));
+    for (float x : {-0.28f, 0.28f})
+        b.box({x * k, 1.08f * k, 0}, {0.06f * k, 0.27f * k, 0.07f * k}, shirt.scaled(0.9f));
     b.box({0, 1.42f * k, 0}, {0.05f * k, 0.05f * k, 0.05f * k}, skins[r.below(5)]);
     b.blob({0, 1.58f * k, 0}, {0.12f * k, 0.14f * k, 0.13f * k}, skins[r.below(5)]);
     if (r.next() < 0.4f) b.box({0, 1.73f * k, 0}, {0.14f * k, 0.03f * k, 0.14f * k}, rgb(0x3b2f2f));

@@ -18,9 +18,15 @@ void boxShape(const ShapeParams& p, MeshBuilder& b) {
     b.box({0, s.y / 2, 0}, s * 0.5f, shapes::colourOr(p, rgb(0x9aa0a6)));
 }
 
-void gateShape(const ShapeParams& p, MeshBuilder& b) { shapes::gate(p, b, true, true); }
-void gatePost(const ShapeParams& p, MeshBuilder& b) { shapes::gate(p, b, true, false); }
-void gateArm(const ShapeParams& p, MeshBuilder& b) { shapes::gate(p, b, false, true); }
+void gateShape(const ShapeParams& p, MeshBuilder& b) {
+    shapes::gate(p, b, true, true);
+}
+void gatePost(const ShapeParams& p, MeshBuilder& b) {
+    shapes::gate(p, b, true, false);
+}
+void gateArm(const ShapeParams& p, MeshBuilder& b) {
+    shapes::gate(p, b, false, true);
+}
 void effect(const ShapeParams&, MeshBuilder&) {}
 
 constexpr std::array kShapes = {
@@ -75,7 +81,9 @@ std::string shapeNameList() {
     return out;
 }
 
-bool isEffectShape(std::string_view name) { return name == "fire" || name == "smoke"; }
+bool isEffectShape(std::string_view name) {
+    return name == "fire" || name == "smoke";
+}
 
 void buildShape(const ShapeParams& params, MeshBuilder& out) {
     for (const ShapeEntry& e : kShapes)
@@ -98,7 +106,9 @@ Vec3 sizeOr(const ShapeParams& p, Vec3 fallback) {
             p.size.z > 0 ? p.size.z : fallback.z};
 }
 
-Colour colourOr(const ShapeParams& p, Colour fallback) { return p.hasColour ? p.colour : fallback; }
+Colour colourOr(const ShapeParams& p, Colour fallback) {
+    return p.hasColour ? p.colour : fallback;
+}
 
 }  // namespace shapes
 

@@ -40,14 +40,15 @@ constexpr std::uint8_t kAlwaysLit = 3;
 
 // A small deterministic generator for scattering and colour variation.
 class Random {
-public:
-    explicit Random(std::uint64_t seed) : state_(seed * 0x9E3779B97F4A7C15ull + 0x632BE59BD9B4E019ull) {}
+  public:
+    explicit Random(std::uint64_t seed)
+        : state_(seed * 0x9E3779B97F4A7C15ull + 0x632BE59BD9B4E019ull) {}
     // Uniform in [0, 1).
     float next();
     float range(float lo, float hi) { return lo + (hi - lo) * next(); }
     int below(int n) { return static_cast<int>(next() * static_cast<float>(n)) % (n > 0 ? n : 1); }
 
-private:
+  private:
     std::uint64_t state_;
 };
 

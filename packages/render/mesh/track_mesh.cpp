@@ -42,7 +42,9 @@ Frame frameAt(const TrackPiece& piece, double s) {
     return f;
 }
 
-Vec3 at(const Frame& f, float x, float y) { return f.p + f.right * x + f.up * y; }
+Vec3 at(const Frame& f, float x, float y) {
+    return f.p + f.right * x + f.up * y;
+}
 
 // One strip of the cross-section from (x0, y0) to (x1, y1) between two frames.
 void strip(MeshBuilder& b, const Frame& f0, const Frame& f1, float x0, float y0, float x1, float y1,
@@ -76,7 +78,9 @@ void rails(MeshBuilder& b, const Frame& f0, const Frame& f1, bool foot) {
         strip(b, f0, f1, l, 0, r, 0, kRailHeadColour);
         b.setMaterial(plain);
         // The foot, wider, at the sleepers' top.
-        if (foot) strip(b, f0, f1, c - 0.07f, -kRailHeight + 0.02f, c + 0.07f, -kRailHeight + 0.02f, kRailSide);
+        if (foot)
+            strip(b, f0, f1, c - 0.07f, -kRailHeight + 0.02f, c + 0.07f, -kRailHeight + 0.02f,
+                  kRailSide);
     }
 }
 
@@ -101,12 +105,13 @@ void sleeper(MeshBuilder& b, const Frame& f, bool sides) {
     // Only the faces that show above the ballast: the top and the long sides.
     const float hw = 1.3f, hd = 0.13f, top = -0.16f, bottom = -0.24f;
     auto p = [&](float x, float y, float z) { return m.transformPoint({x, y, z}); };
-    b.quadFacing(p(-hw, top, -hd), p(hw, top, -hd), p(hw, top, hd), p(-hw, top, hd), f.up, kSleeper);
+    b.quadFacing(p(-hw, top, -hd), p(hw, top, -hd), p(hw, top, hd), p(-hw, top, hd), f.up,
+                 kSleeper);
     if (!sides) return;
     b.quadFacing(p(-hw, bottom, hd), p(hw, bottom, hd), p(hw, top, hd), p(-hw, top, hd), f.forward,
                  kSleeper.scaled(0.85f));
-    b.quadFacing(p(-hw, bottom, -hd), p(hw, bottom, -hd), p(hw, top, -hd), p(-hw, top, -hd), -f.forward,
-                 kSleeper.scaled(0.85f));
+    b.quadFacing(p(-hw, bottom, -hd), p(hw, bottom, -hd), p(hw, top, -hd), p(-hw, top, -hd),
+                 -f.forward, kSleeper.scaled(0.85f));
 }
 
 }  // namespace
@@ -139,7 +144,8 @@ std::vector<LodMeshData> buildTrackMeshes(const TrackNetwork& network, float chu
                     prev = next;
                 }
                 if (level <= 1)
-                    for (double s = std::ceil(s0 / kSleeperSpacing) * kSleeperSpacing; s < s1; s += kSleeperSpacing)
+                    for (double s = std::ceil(s0 / kSleeperSpacing) * kSleeperSpacing; s < s1;
+                         s += kSleeperSpacing)
                         sleeper(b, frameAt(*piece, s), level == 0);
             }
         }
@@ -153,7 +159,8 @@ void TrackProximity::add(const TrackNetwork& network) {
         if (!piece) continue;
         for (double s = 0; s <= piece->length(); s += 3.0) {
             Vec3 p = piece->positionAt(s);
-            int cx = static_cast<int>(std::floor(p.x / kCell)), cz = static_cast<int>(std::floor(p.z / kCell));
+            int cx = static_cast<int>(std::floor(p.x / kCell)),
+                cz = static_cast<int>(std::floor(p.z / kCell));
             pending_.emplace_back(key(cx, cz), p);
         }
     }
@@ -179,8 +186,9 @@ float TrackProximity::distance(Vec3 p, float reach, float* height) const {
     for (int cx = cx0; cx <= cx1; ++cx)
         for (int cz = cz0; cz <= cz1; ++cz) {
             long long k = key(cx, cz);
-            auto it = std::lower_bound(cells_.begin(), cells_.end(), k,
-                                       [](const auto& cell, long long v) { return cell.first < v; });
+            auto it =
+                std::lower_bound(cells_.begin(), cells_.end(), k,
+                                 [](const auto& cell, long long v) { return cell.first < v; });
             if (it == cells_.end() || it->first != k) continue;
             for (const Vec3& q : it->second) {
                 float dx = q.x - p.x, dz = q.z - p.z, d = dx * dx + dz * dz;

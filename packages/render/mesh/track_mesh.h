@@ -21,15 +21,17 @@ std::vector<LodMeshData> buildTrackMeshes(const TrackNetwork& network, float chu
 // Nearest-track queries on the ground plane, from samples every few metres of
 // every piece of some networks (terrain levelling, keeping trees off the line).
 class TrackProximity {
-public:
+  public:
     void add(const TrackNetwork& network);
     bool empty() const { return cells_.empty(); }
     // Horizontal distance to the nearest sample within `reach` metres (or
     // `reach` when none is that close), and that sample's height.
     float distance(Vec3 p, float reach, float* height = nullptr) const;
 
-private:
-    static long long key(int cx, int cz) { return (static_cast<long long>(cx) << 32) ^ (cz & 0xffffffffll); }
+  private:
+    static long long key(int cx, int cz) {
+        return (static_cast<long long>(cx) << 32) ^ (cz & 0xffffffffll);
+    }
     static constexpr float kCell = 16;
     std::vector<std::pair<long long, std::vector<Vec3>>> cells_;  // sorted by key
     std::vector<std::pair<long long, Vec3>> pending_;

@@ -67,8 +67,8 @@ void locomotive(const ShapeParams& p, MeshBuilder& b) {
         b.box({x, 3.15f, hl - 0.02f}, {hw * 0.38f, 0.45f, 0.04f}, kGlass);
         b.setMaterial({0, 220, 0, 0});
         b.quadFacing({x - hw * 0.3f, 2.78f, hl + 0.03f}, {x - hw * 0.12f, 2.78f, hl + 0.03f},
-                     {x + hw * 0.05f, 3.52f, hl + 0.03f}, {x - hw * 0.13f, 3.52f, hl + 0.03f}, {0, 0, 1},
-                     rgb(0x5d7a93));
+                     {x + hw * 0.05f, 3.52f, hl + 0.03f}, {x - hw * 0.13f, 3.52f, hl + 0.03f},
+                     {0, 0, 1}, rgb(0x5d7a93));
         b.setMaterial(lampMaterial(kCabinLights));
     }
     for (float x : {-hw - 0.01f, hw + 0.01f}) {
@@ -79,15 +79,18 @@ void locomotive(const ShapeParams& p, MeshBuilder& b) {
     // Nose with the headlights and a roof lamp.
     b.box({0, 1.75f, hl + 0.05f}, {hw * 0.9f, 0.35f, 0.12f}, rgb(0xe8c547));
     b.setMaterial(lampMaterial(kHeadlights, 30));
-    for (float x : {-hw * 0.6f, hw * 0.6f}) b.prismAlongZ({x, 2.05f, hl + 0.05f}, 0.17f, 0.12f, 8, kLampWhite);
+    for (float x : {-hw * 0.6f, hw * 0.6f})
+        b.prismAlongZ({x, 2.05f, hl + 0.05f}, 0.17f, 0.12f, 8, kLampWhite);
     b.prismAlongZ({0, 3.85f, hl + 0.02f}, 0.15f, 0.1f, 8, kLampWhite);
     b.setMaterial(plain);
     // Red tail lamps at the back.
     b.setMaterial({160, 100, 0, 0});
-    for (float x : {-hw * 0.6f, hw * 0.6f}) b.box({x, 2.05f, -hl - 0.02f}, {0.12f, 0.12f, 0.03f}, rgb(0xd22f27));
+    for (float x : {-hw * 0.6f, hw * 0.6f})
+        b.box({x, 2.05f, -hl - 0.02f}, {0.12f, 0.12f, 0.03f}, rgb(0xd22f27));
     b.setMaterial(plain);
     // Handrails along the walkway.
-    for (float x : {-hw * 0.96f, hw * 0.96f}) b.box({x, 1.95f, hoodCentre}, {0.02f, 0.02f, hoodHalf}, rgb(0xe0e0e0));
+    for (float x : {-hw * 0.96f, hw * 0.96f})
+        b.box({x, 1.95f, hoodCentre}, {0.02f, 0.02f, hoodHalf}, rgb(0xe0e0e0));
     couplerEnds(b, hl);
 }
 
@@ -105,7 +108,8 @@ void coach(const ShapeParams& p, MeshBuilder& b) {
     // Windows along both sides, doors near both ends.
     b.setMaterial(lampMaterial(kCabinLights));
     for (float z = -hl + 3.2f; z <= hl - 3.0f; z += 1.9f)
-        for (float x : {-hw - 0.02f, hw + 0.02f}) b.box({x, 2.75f, z}, {0.03f, 0.32f, 0.72f}, kGlass);
+        for (float x : {-hw - 0.02f, hw + 0.02f})
+            b.box({x, 2.75f, z}, {0.03f, 0.32f, 0.72f}, kGlass);
     b.setMaterial(plain);
     for (float z : {-hl + 1.3f, hl - 1.3f})
         for (float x : {-hw - 0.02f, hw + 0.02f}) {
@@ -113,7 +117,8 @@ void coach(const ShapeParams& p, MeshBuilder& b) {
             b.box({x, 2.75f, z}, {0.04f, 0.28f, 0.3f}, kGlass);
         }
     // Gangway bellows between cars.
-    for (float sz : {-1.0f, 1.0f}) b.box({0, 2.4f, sz * (hl + 0.1f)}, {0.7f, 1.0f, 0.12f}, rgb(0x303236));
+    for (float sz : {-1.0f, 1.0f})
+        b.box({0, 2.4f, sz * (hl + 0.1f)}, {0.7f, 1.0f, 0.12f}, rgb(0x303236));
     couplerEnds(b, hl);
 }
 
@@ -122,31 +127,37 @@ void jeep(const ShapeParams& p, MeshBuilder& b) {
     Colour body = colourOr(p, rgb(0x5b6b3a));
     float hl = s.z / 2, hw = s.x / 2;
     for (float z : {-hl * 0.62f, hl * 0.62f})
-        for (float x : {-hw * 0.85f, hw * 0.85f}) b.prismAlongX({x, 0.42f, z}, 0.42f, 0.32f, 10, rgb(0x222222));
+        for (float x : {-hw * 0.85f, hw * 0.85f})
+            b.prismAlongX({x, 0.42f, z}, 0.42f, 0.32f, 10, rgb(0x222222));
     b.box({0, 0.85f, 0}, {hw, 0.35f, hl}, body);
     b.taperedBox({0, 1.45f, -hl * 0.15f}, {hw * 0.95f, 0.3f, hl * 0.6f}, 0.1f, body.scaled(0.85f));
     b.box({0, 1.5f, hl * 0.45f}, {hw * 0.9f, 0.28f, 0.04f}, kGlass);
     b.prismAlongX({0, 1.05f, -hl - 0.15f}, 0.38f, 0.25f, 10, rgb(0x222222));
     b.setMaterial({180, 120, 0, kHeadlights});
-    for (float x : {-hw * 0.65f, hw * 0.65f}) b.box({x, 0.95f, hl + 0.01f}, {0.14f, 0.1f, 0.02f}, kLampWhite);
+    for (float x : {-hw * 0.65f, hw * 0.65f})
+        b.box({x, 0.95f, hl + 0.01f}, {0.14f, 0.1f, 0.02f}, kLampWhite);
     b.setMaterial({});
 }
 
 void car(const ShapeParams& p, MeshBuilder& b) {
     Vec3 s = sizeOr(p, {1.8f, 1.5f, 4.2f});
-    const Colour palette[] = {rgb(0xd94f3d), rgb(0x3d7dd9), rgb(0xf2c14e), rgb(0xe8e8e8), rgb(0x4a9d5b)};
+    const Colour palette[] = {rgb(0xd94f3d), rgb(0x3d7dd9), rgb(0xf2c14e), rgb(0xe8e8e8),
+                              rgb(0x4a9d5b)};
     Random r(static_cast<std::uint64_t>(p.seed) + 17);
     Colour body = colourOr(p, palette[r.below(5)]);
     float hl = s.z / 2, hw = s.x / 2;
     for (float z : {-hl * 0.6f, hl * 0.6f})
-        for (float x : {-hw * 0.88f, hw * 0.88f}) b.prismAlongX({x, 0.33f, z}, 0.33f, 0.24f, 10, rgb(0x1e1e1e));
+        for (float x : {-hw * 0.88f, hw * 0.88f})
+            b.prismAlongX({x, 0.33f, z}, 0.33f, 0.24f, 10, rgb(0x1e1e1e));
     b.box({0, 0.65f, 0}, {hw, 0.3f, hl}, body);
     b.taperedBox({0, 1.18f, -hl * 0.1f}, {hw * 0.9f, 0.25f, hl * 0.52f}, 0.18f, body);
     b.setMaterial({0, 220, 0, 0});
-    for (float x : {-hw * 0.9f - 0.01f, hw * 0.9f + 0.01f}) b.box({x, 1.2f, -hl * 0.1f}, {0.02f, 0.16f, hl * 0.42f}, kGlass);
+    for (float x : {-hw * 0.9f - 0.01f, hw * 0.9f + 0.01f})
+        b.box({x, 1.2f, -hl * 0.1f}, {0.02f, 0.16f, hl * 0.42f}, kGlass);
     b.box({0, 1.2f, hl * 0.42f}, {hw * 0.75f, 0.16f, 0.02f}, kGlass);
     b.setMaterial({200, 100, 0, kHeadlights});
-    for (float x : {-hw * 0.7f, hw * 0.7f}) b.box({x, 0.75f, hl + 0.01f}, {0.15f, 0.07f, 0.02f}, kLampWhite);
+    for (float x : {-hw * 0.7f, hw * 0.7f})
+        b.box({x, 0.75f, hl + 0.01f}, {0.15f, 0.07f, 0.02f}, kLampWhite);
     b.setMaterial({});
 }
 
@@ -156,7 +167,8 @@ void boat(const ShapeParams& p, MeshBuilder& b) {
     float hl = s.z / 2, hw = s.x / 2;
     // Hull: a box with a pointed bow.
     b.taperedBox({0, 0.35f, -hl * 0.2f}, {hw * 0.85f, 0.55f, hl * 0.8f}, -0.15f, hull);
-    Vec3 l{-hw, 0.9f, hl * 0.6f}, r{hw, 0.9f, hl * 0.6f}, tip{0, 1.0f, hl}, keel{0, -0.2f, hl * 0.6f};
+    Vec3 l{-hw, 0.9f, hl * 0.6f}, r{hw, 0.9f, hl * 0.6f}, tip{0, 1.0f, hl},
+        keel{0, -0.2f, hl * 0.6f};
     b.triangle(l, tip, r, hull);
     b.triangle(l, keel, tip, hull.scaled(0.9f));
     b.triangle(r, tip, keel, hull.scaled(0.9f));

@@ -10,7 +10,8 @@ namespace {
 float lattice(int x, int z, int period, int seed) {
     x = ((x % period) + period) % period;
     z = ((z % period) + period) % period;
-    std::uint32_t h = static_cast<std::uint32_t>(x) * 374761393u + static_cast<std::uint32_t>(z) * 668265263u +
+    std::uint32_t h = static_cast<std::uint32_t>(x) * 374761393u +
+                      static_cast<std::uint32_t>(z) * 668265263u +
                       static_cast<std::uint32_t>(seed) * 2246822519u;
     h = (h ^ (h >> 13)) * 1274126177u;
     h ^= h >> 16;
@@ -55,7 +56,8 @@ std::vector<CloudLevel> buildCloudTexture(int size, int seed) {
         for (int y = 0; y < next.size; ++y)
             for (int x = 0; x < next.size; ++x) {
                 auto at = [&](int dx, int dy) {
-                    return static_cast<int>(up.texels[static_cast<std::size_t>((2 * y + dy) * up.size + 2 * x + dx)]);
+                    return static_cast<int>(
+                        up.texels[static_cast<std::size_t>((2 * y + dy) * up.size + 2 * x + dx)]);
                 };
                 next.texels[static_cast<std::size_t>(y * next.size + x)] =
                     static_cast<std::uint8_t>((at(0, 0) + at(1, 0) + at(0, 1) + at(1, 1) + 2) / 4);

@@ -13,7 +13,8 @@ constexpr float kPi = 3.14159265f;
 
 // A soft round particle facing the eye: a fan from the centre, in `centre`
 // colour, out to a rim that fades to nothing.
-void puff(MeshData& out, Vec3 centre, Vec3 right, Vec3 up, float radius, Colour middle, Material m) {
+void puff(MeshData& out, Vec3 centre, Vec3 right, Vec3 up, float radius, Colour middle,
+          Material m) {
     auto add = [&](Vec3 p, Colour c) {
         out.vertices.push_back({{p.x, p.y, p.z}, {0, 0, 0}, c, m});
         return static_cast<std::uint32_t>(out.vertices.size() - 1);
@@ -22,9 +23,13 @@ void puff(MeshData& out, Vec3 centre, Vec3 right, Vec3 up, float radius, Colour 
     std::uint32_t first = 0;
     for (int i = 0; i < kRim; ++i) {
         float a = 2 * kPi * static_cast<float>(i) / kRim;
-        std::uint32_t rim = add(centre + right * (std::cos(a) * radius) + up * (std::sin(a) * radius), middle.withAlpha(0));
-        if (i == 0) first = rim;
-        else out.indices.insert(out.indices.end(), {mid, rim - 1, rim});
+        std::uint32_t rim =
+            add(centre + right * (std::cos(a) * radius) + up * (std::sin(a) * radius),
+                middle.withAlpha(0));
+        if (i == 0)
+            first = rim;
+        else
+            out.indices.insert(out.indices.end(), {mid, rim - 1, rim});
     }
     out.indices.insert(out.indices.end(), {mid, first + kRim - 1, first});
 }
@@ -62,10 +67,12 @@ void buildEffects(const std::vector<EffectSource>& sources, Vec3 eye, float time
             float offset = r.next(), side = r.range(-0.5f, 0.5f), speed = r.range(0.9f, 1.4f);
             float life = std::fmod(time * speed + offset, 1.0f);
             Vec3 at = src.position + right * (side * src.size * (1 - life * 0.6f)) +
-                      facing * r.range(-0.3f, 0.3f) * src.size + Vec3{0, 1, 0} * (life * src.size * 1.5f + 0.3f);
+                      facing * r.range(-0.3f, 0.3f) * src.size +
+                      Vec3{0, 1, 0} * (life * src.size * 1.5f + 0.3f);
             float radius = src.size * 0.42f * (1 - life * 0.65f);
             Colour c = rgb(0xfff0a0).mixed(rgb(0xff6a1f), life).mixed(rgb(0xb3200e), life * life);
-            puff(fire, at, right, up, radius, c.withAlpha(static_cast<std::uint8_t>(235 * (1 - life))), glow);
+            puff(fire, at, right, up, radius,
+                 c.withAlpha(static_cast<std::uint8_t>(235 * (1 - life))), glow);
         }
     }
 }

@@ -5,11 +5,11 @@
 namespace ts {
 
 class Frustum {
-public:
+  public:
     explicit Frustum(const Mat4& viewProj);
     bool sphereVisible(Vec3 centre, float radius) const;
 
-private:
+  private:
     float planes_[6][4];
 };
 

@@ -9,7 +9,8 @@ namespace ts {
 namespace {
 
 float hash2(int x, int z, int seed) {
-    std::uint32_t h = static_cast<std::uint32_t>(x) * 374761393u + static_cast<std::uint32_t>(z) * 668265263u +
+    std::uint32_t h = static_cast<std::uint32_t>(x) * 374761393u +
+                      static_cast<std::uint32_t>(z) * 668265263u +
                       static_cast<std::uint32_t>(seed) * 2246822519u;
     h = (h ^ (h >> 13)) * 1274126177u;
     h ^= h >> 16;
@@ -48,7 +49,8 @@ float terrainHeight(const TerrainSpec& terrain, float x, float z) {
 std::vector<LodMeshData> buildTerrain(const TerrainSpec& terrain, const TrackProximity& track) {
     const int cellsX = std::max(2, static_cast<int>(terrain.size.x / terrain.cell));
     const int cellsZ = std::max(2, static_cast<int>(terrain.size.z / terrain.cell));
-    const float x0 = terrain.centre.x - terrain.size.x / 2, z0 = terrain.centre.z - terrain.size.z / 2;
+    const float x0 = terrain.centre.x - terrain.size.x / 2,
+                z0 = terrain.centre.z - terrain.size.z / 2;
     // Heights on the grid, levelled towards the track bed near the line.
     std::vector<float> height(static_cast<std::size_t>((cellsX + 1) * (cellsZ + 1)));
     auto idx = [&](int i, int k) { return static_cast<std::size_t>(k * (cellsX + 1) + i); };
@@ -68,7 +70,8 @@ std::vector<LodMeshData> buildTerrain(const TerrainSpec& terrain, const TrackPro
     // gap opens against a finer neighbour.
     const int chunk = 16;
     auto cornerAt = [&](int i, int k) {
-        return Vec3{x0 + static_cast<float>(i) * terrain.cell, height[idx(i, k)], z0 + static_cast<float>(k) * terrain.cell};
+        return Vec3{x0 + static_cast<float>(i) * terrain.cell, height[idx(i, k)],
+                    z0 + static_cast<float>(k) * terrain.cell};
     };
     auto faceColour = [&](Vec3 a, Vec3 n, int i, int k, int t) {
         float v = hash2(i * 2 + t, k, terrain.seed + 5);
@@ -97,7 +100,8 @@ std::vector<LodMeshData> buildTerrain(const TerrainSpec& terrain, const TrackPro
                 for (int k = ck; k < ke; k += step)
                     for (int i = ci; i < ce; i += step) {
                         int i1 = std::min(ce, i + step), k1 = std::min(ke, k + step);
-                        Vec3 p00 = cornerAt(i, k), p10 = cornerAt(i1, k), p01 = cornerAt(i, k1), p11 = cornerAt(i1, k1);
+                        Vec3 p00 = cornerAt(i, k), p10 = cornerAt(i1, k), p01 = cornerAt(i, k1),
+                             p11 = cornerAt(i1, k1);
                         // Alternate the diagonal so that the facets do not line up.
                         bool flip = (((i + k) / step) & 1) != 0;
                         Vec3 tris[2][3] = {{p00, p01, p11}, {p00, p11, p10}};
@@ -118,7 +122,8 @@ std::vector<LodMeshData> buildTerrain(const TerrainSpec& terrain, const TrackPro
                 auto skirt = [&](int ia, int ka, int ib, int kb, Vec3 outward) {
                     Vec3 a = cornerAt(ia, ka), c = cornerAt(ib, kb);
                     Vec3 below{0, drop, 0};
-                    b.quadFacing(a, c, c - below, a - below, outward, faceColour(a, {0, 1, 0}, ia, ka, 0).scaled(0.9f));
+                    b.quadFacing(a, c, c - below, a - below, outward,
+                                 faceColour(a, {0, 1, 0}, ia, ka, 0).scaled(0.9f));
                 };
                 for (int i = ci; i < ce; i += step) {
                     int i1 = std::min(ce, i + step);

@@ -27,7 +27,9 @@ struct Rgb {
     float r, g, b;
 };
 
-Rgb srgb(Colour c, float k = 1) { return {c.r / 255.0f * k, c.g / 255.0f * k, c.b / 255.0f * k}; }
+Rgb srgb(Colour c, float k = 1) {
+    return {c.r / 255.0f * k, c.g / 255.0f * k, c.b / 255.0f * k};
+}
 Rgb linear(Colour c, float k = 1) {
     Rgb s = srgb(c);
     return {s.r * s.r * k, s.g * s.g * k, s.b * s.b * k};
@@ -61,8 +63,8 @@ struct WorldRenderer::ModelEntry {
     std::vector<GpuMesh> meshes;
     std::vector<LodChunk> chunks;  // terrain: built in world coordinates
     bool matches(const Model& m) const {
-        return shape == m.shape && hasColour == m.hasColour && colour == m.colour && size == m.size &&
-               count == m.count && seed == m.seed;
+        return shape == m.shape && hasColour == m.hasColour && colour == m.colour &&
+               size == m.size && count == m.count && seed == m.seed;
     }
 };
 
@@ -92,15 +94,16 @@ bool WorldRenderer::init(const Gl& gl, std::string& error) {
     if (!programs_->world) return false;
     programs_->sky = buildProgram(gl, shaders::kSkyVertex, shaders::kSkyFragment, error);
     if (!programs_->sky) return false;
-    programs_->particles = buildProgram(gl, shaders::kParticleVertex, shaders::kParticleFragment, error);
+    programs_->particles =
+        buildProgram(gl, shaders::kParticleVertex, shaders::kParticleFragment, error);
     if (!programs_->particles) return false;
     GLuint w = programs_->world;
     auto loc = [&](GLuint p, const char* n) { return gl.GetUniformLocation(p, n); };
-    programs_->u = {loc(w, "uViewProj"),     loc(w, "uModel"),         loc(w, "uNormalMatrix"),
-                    loc(w, "uLamps"),        loc(w, "uTime"),          loc(w, "uEye"),
-                    loc(w, "uSunDirection"), loc(w, "uSunColour"),     loc(w, "uSkyAmbient"),
-                    loc(w, "uGroundAmbient"), loc(w, "uFogColour"),    loc(w, "uSunGlow"),
-                    loc(w, "uFogDensity"),   loc(w, "uTint")};
+    programs_->u = {loc(w, "uViewProj"),      loc(w, "uModel"),     loc(w, "uNormalMatrix"),
+                    loc(w, "uLamps"),         loc(w, "uTime"),      loc(w, "uEye"),
+                    loc(w, "uSunDirection"),  loc(w, "uSunColour"), loc(w, "uSkyAmbient"),
+                    loc(w, "uGroundAmbient"), loc(w, "uFogColour"), loc(w, "uSunGlow"),
+                    loc(w, "uFogDensity"),    loc(w, "uTint")};
     GLuint fx = programs_->particles;
     programs_->particleViewProj = loc(fx, "uViewProj");
     programs_->particleEye = loc(fx, "uEye");
@@ -124,8 +127,8 @@ bool WorldRenderer::init(const Gl& gl, std::string& error) {
     gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
     std::vector<CloudLevel> clouds = buildCloudTexture(256, 11);
     for (std::size_t level = 0; level < clouds.size(); ++level)
-        gl.TexImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), GL_R8, clouds[level].size, clouds[level].size, 0,
-                      GL_RED, GL_UNSIGNED_BYTE, clouds[level].texels.data());
+        gl.TexImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), GL_R8, clouds[level].size,
+                      clouds[level].size, 0, GL_RED, GL_UNSIGNED_BYTE, clouds[level].texels.data());
     gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
@@ -189,7 +192,8 @@ void WorldRenderer::queueTrack(const Engine& engine) {
         if (!chunks) {
             chunks = std::make_unique<std::vector<LodChunk>>();
             for (const LodMeshData& chunk : buildTrackMeshes(rail->network()))
-                if (!chunk.levels.empty() && !chunk.levels[0].empty()) chunks->emplace_back(*gl_, chunk);
+                if (!chunk.levels.empty() && !chunk.levels[0].empty())
+                    chunks->emplace_back(*gl_, chunk);
         }
         for (const LodChunk& chunk : *chunks) queueChunk(chunk);
     });
@@ -216,7 +220,8 @@ const GpuMesh* WorldRenderer::modelMesh(const Model& model, const Mat4& world) {
             terrain.seed = model.seed;
             TrackProximity near = proximityOf(model.engine());
             for (const LodMeshData& chunk : buildTerrain(terrain, near))
-                if (!chunk.levels.empty() && !chunk.levels[0].empty()) slot->chunks.emplace_back(*gl_, chunk);
+                if (!chunk.levels.empty() && !chunk.levels[0].empty())
+                    slot->chunks.emplace_back(*gl_, chunk);
         } else if (!isEffectShape(model.shape)) {
             MeshData data;
             MeshBuilder b(data);
@@ -241,7 +246,8 @@ const GpuMesh* WorldRenderer::modelMesh(const Model& model, const Mat4& world) {
     return slot->meshes.empty() ? nullptr : &slot->meshes.front();
 }
 
-void WorldRenderer::queueMesh(const GpuMesh& mesh, const Mat4& model, float maxScale, float lamps, float cabin) {
+void WorldRenderer::queueMesh(const GpuMesh& mesh, const Mat4& model, float maxScale, float lamps,
+                              float cabin) {
     const auto* frustum = static_cast<const Frustum*>(frustum_);
     Vec3 centre = model.transformPoint(mesh.centre());
     if (!frustum->sphereVisible(centre, mesh.radius() * maxScale)) {
@@ -283,7 +289,8 @@ void WorldRenderer::queueChunk(const LodChunk& chunk) {
     // does not flip between levels of slightly different bounds.
     const GpuMesh& full = chunk.levels[0];
     float distance = std::max(0.0f, (full.centre() - eye_).length() - full.radius());
-    const GpuMesh& level = chunk.levels[std::min(lodLevel(distance, chunk.switchAt), chunk.levels.size() - 1)];
+    const GpuMesh& level =
+        chunk.levels[std::min(lodLevel(distance, chunk.switchAt), chunk.levels.size() - 1)];
     if (level.empty()) return;
     const auto* frustum = static_cast<const Frustum*>(frustum_);
     if (!frustum->sphereVisible(full.centre(), full.radius())) {
@@ -448,7 +455,8 @@ void WorldRenderer::drawWorld(const Engine& engine, const Camera* camera, const 
         gl.DepthMask(GL_FALSE);
         gl.Disable(GL_CULL_FACE);
         if (!smoke.empty()) {
-            gl.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            gl.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE,
+                                 GL_ONE_MINUS_SRC_ALPHA);
             effectsAlpha_.upload(gl, smoke);
             effectsAlpha_.draw(gl);
             ++stats_.drawCalls;

@@ -33,7 +33,7 @@ struct WorldStats {
 Mat4 worldMatrixOf(const SceneObject& object);
 
 class WorldRenderer {
-public:
+  public:
     WorldRenderer();
     ~WorldRenderer();
     WorldRenderer(const WorldRenderer&) = delete;
@@ -46,7 +46,7 @@ public:
     // The view-projection of the last frame drawn (tests probe through it).
     const Mat4& lastViewProj() const { return viewProj_; }
 
-private:
+  private:
     struct Programs;
     struct ModelEntry;
     // A static world-space mesh in levels of detail (track and terrain chunks).
@@ -68,7 +68,8 @@ private:
         float distance;
     };
     // Culls against the view and queues; drawQueue() draws nearest first.
-    void queueMesh(const GpuMesh& mesh, const Mat4& model, float maxScale, float lamps, float cabin);
+    void queueMesh(const GpuMesh& mesh, const Mat4& model, float maxScale, float lamps,
+                   float cabin);
     void queueChunk(const LodChunk& chunk);
     void drawQueue();
     const GpuMesh* modelMesh(const Model& model, const Mat4& world);

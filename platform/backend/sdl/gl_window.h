@@ -18,7 +18,7 @@ struct WindowOptions {
 };
 
 class GlWindow {
-public:
+  public:
     // Null with `error` set when no window or context can be made.
     static std::unique_ptr<GlWindow> open(const WindowOptions& options, std::string& error);
     ~GlWindow();
@@ -41,7 +41,7 @@ public:
     // Looks up a GL entry point of the current context.
     static void* lookup(const char* name);
 
-private:
+  private:
     GlWindow() = default;
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;

@@ -11,14 +11,14 @@
 namespace ts {
 
 class LinkOpener {
-public:
+  public:
     ~LinkOpener() { reap(); }
     // False with `error` set when xdg-open could not be started.
     bool open(std::string_view url, std::string& error);
     // Collects helpers that have finished.
     void reap();
 
-private:
+  private:
     std::vector<pid_t> running_;
 };
 

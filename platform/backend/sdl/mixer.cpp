@@ -5,7 +5,8 @@
 
 namespace ts {
 
-Mixer::Mixer(int rate, std::function<void(std::string_view)> log) : rate_(rate), log_(std::move(log)) {
+Mixer::Mixer(int rate, std::function<void(std::string_view)> log)
+    : rate_(rate), log_(std::move(log)) {
     for (const std::string& kind : soundKinds()) clips_[kind] = synthesise(kind, rate);
 }
 

@@ -17,7 +17,7 @@
 namespace ts {
 
 class Mixer : public AudioOutput {
-public:
+  public:
     // Synthesises every clip at `rate`. `log` receives one line per clip name
     // that matches no sound (it then plays nothing).
     Mixer(int rate, std::function<void(std::string_view)> log);
@@ -35,7 +35,7 @@ public:
     int voices() const;
     float listenerVolume() const;
 
-private:
+  private:
     struct Voice {
         const Clip* clip = nullptr;
         std::string kind;

@@ -14,7 +14,8 @@ constexpr int kRate = 44100;
 SdlAudio::SdlAudio(std::function<void(std::string_view)> log) {
     mixer_ = std::make_unique<Mixer>(kRate, log);
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        if (log) log(std::string("sound: no audio device (") + SDL_GetError() + "); playing silent");
+        if (log)
+            log(std::string("sound: no audio device (") + SDL_GetError() + "); playing silent");
         return;
     }
     SDL_AudioSpec want{}, have{};
@@ -26,7 +27,8 @@ SdlAudio::SdlAudio(std::function<void(std::string_view)> log) {
     want.userdata = this;
     device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (!device_) {
-        if (log) log(std::string("sound: no audio device (") + SDL_GetError() + "); playing silent");
+        if (log)
+            log(std::string("sound: no audio device (") + SDL_GetError() + "); playing silent");
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;
     }
@@ -46,7 +48,8 @@ void SdlAudio::fill(void* self, unsigned char* stream, int bytes) {
     audio->mono_.assign(static_cast<std::size_t>(frames), 0.0f);
     audio->mixer_->mix(audio->mono_.data(), frames);
     auto* out = reinterpret_cast<float*>(stream);
-    for (int i = 0; i < frames; ++i) out[2 * i] = out[2 * i + 1] = audio->mono_[static_cast<std::size_t>(i)];
+    for (int i = 0; i < frames; ++i)
+        out[2 * i] = out[2 * i + 1] = audio->mono_[static_cast<std::size_t>(i)];
 }
 
 }  // namespace ts

@@ -3,15 +3,15 @@
 // plays silent (one log line); the mixer still keeps the voices.
 #include <functional>
 #include <memory>
-#include <vector>
 #include <string_view>
+#include <vector>
 
 #include "platform/backend/sdl/mixer.h"
 
 namespace ts {
 
 class SdlAudio {
-public:
+  public:
     explicit SdlAudio(std::function<void(std::string_view)> log);
     ~SdlAudio();
     SdlAudio(const SdlAudio&) = delete;
@@ -20,7 +20,7 @@ public:
     Mixer& mixer() { return *mixer_; }
     bool hasDevice() const { return device_ != 0; }
 
-private:
+  private:
     static void fill(void* self, unsigned char* stream, int bytes);
     std::unique_ptr<Mixer> mixer_;
     unsigned device_ = 0;

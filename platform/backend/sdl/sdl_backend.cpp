@@ -23,7 +23,8 @@ SdlBackend::~SdlBackend() {
 
 double SdlBackend::nextFrameTime() {
     unsigned long long now = SDL_GetPerformanceCounter();
-    double seconds = static_cast<double>(now - lastCounter_) / static_cast<double>(SDL_GetPerformanceFrequency());
+    double seconds = static_cast<double>(now - lastCounter_) /
+                     static_cast<double>(SDL_GetPerformanceFrequency());
     lastCounter_ = now;
     return std::clamp(seconds, 0.0, 0.1);
 }

@@ -16,7 +16,7 @@
 namespace ts {
 
 class SdlBackend : public Backend {
-public:
+  public:
     // Draws a frame of the drawable's size into the current framebuffer.
     using DrawFrame = std::function<void(Engine&, int width, int height)>;
 
@@ -38,7 +38,7 @@ public:
     Mixer& mixer() { return audio_->mixer(); }
     GlWindow& window() { return window_; }
 
-private:
+  private:
     GlWindow& window_;
     DrawFrame draw_;
     std::unique_ptr<SdlAudio> audio_;

@@ -28,15 +28,18 @@ InputEvent key(InputEvent::Type type, std::string name, float value = 0) {
 
 }  // namespace
 
-void InputTranslator::translate(const SDL_Event& e, const PointerSpace& s, std::vector<InputEvent>& out) {
+void InputTranslator::translate(const SDL_Event& e, const PointerSpace& s,
+                                std::vector<InputEvent>& out) {
     float kx = static_cast<float>(s.drawableWidth) / static_cast<float>(std::max(1, s.windowWidth));
-    float ky = static_cast<float>(s.drawableHeight) / static_cast<float>(std::max(1, s.windowHeight));
+    float ky =
+        static_cast<float>(s.drawableHeight) / static_cast<float>(std::max(1, s.windowHeight));
     auto fromWindow = [&](int x, int y, InputEvent::Type type) {
         out.push_back(pointer(type, 0, static_cast<float>(x) * kx,
                               static_cast<float>(s.drawableHeight) - static_cast<float>(y) * ky));
     };
     auto fromFinger = [&](const SDL_TouchFingerEvent& f, InputEvent::Type type) {
-        out.push_back(pointer(type, static_cast<int>(f.fingerId) + 1, f.x * static_cast<float>(s.drawableWidth),
+        out.push_back(pointer(type, static_cast<int>(f.fingerId) + 1,
+                              f.x * static_cast<float>(s.drawableWidth),
                               (1 - f.y) * static_cast<float>(s.drawableHeight)));
     };
     switch (e.type) {
@@ -49,7 +52,8 @@ void InputTranslator::translate(const SDL_Event& e, const PointerSpace& s, std::
                 fromWindow(e.button.x, e.button.y, InputEvent::Type::PointerUp);
             break;
         case SDL_MOUSEMOTION:
-            if (e.motion.which != SDL_TOUCH_MOUSEID) fromWindow(e.motion.x, e.motion.y, InputEvent::Type::PointerMove);
+            if (e.motion.which != SDL_TOUCH_MOUSEID)
+                fromWindow(e.motion.x, e.motion.y, InputEvent::Type::PointerMove);
             break;
         case SDL_FINGERDOWN:
             fromFinger(e.tfinger, InputEvent::Type::PointerDown);
@@ -61,7 +65,8 @@ void InputTranslator::translate(const SDL_Event& e, const PointerSpace& s, std::
             fromFinger(e.tfinger, InputEvent::Type::PointerUp);
             break;
         case SDL_KEYDOWN:
-            if (!e.key.repeat) out.push_back(key(InputEvent::Type::KeyDown, SDL_GetKeyName(e.key.keysym.sym)));
+            if (!e.key.repeat)
+                out.push_back(key(InputEvent::Type::KeyDown, SDL_GetKeyName(e.key.keysym.sym)));
             break;
         case SDL_KEYUP:
             out.push_back(key(InputEvent::Type::KeyUp, SDL_GetKeyName(e.key.keysym.sym)));
@@ -70,26 +75,31 @@ void InputTranslator::translate(const SDL_Event& e, const PointerSpace& s, std::
         case SDL_CONTROLLERBUTTONUP: {
             const char* name = SDL_GameControllerGetStringForButton(
                 static_cast<SDL_GameControllerButton>(e.cbutton.button));
-            out.push_back(key(e.type == SDL_CONTROLLERBUTTONDOWN ? InputEvent::Type::KeyDown : InputEvent::Type::KeyUp,
+            out.push_back(key(e.type == SDL_CONTROLLERBUTTONDOWN ? InputEvent::Type::KeyDown
+                                                                 : InputEvent::Type::KeyUp,
                               std::string("Pad:") + (name ? name : "?")));
             break;
         }
         case SDL_CONTROLLERAXISMOTION: {
             int axis = e.caxis.axis;
-            if (axis != SDL_CONTROLLER_AXIS_TRIGGERLEFT && axis != SDL_CONTROLLER_AXIS_TRIGGERRIGHT) break;
+            if (axis != SDL_CONTROLLER_AXIS_TRIGGERLEFT && axis != SDL_CONTROLLER_AXIS_TRIGGERRIGHT)
+                break;
             float travel = std::max(0.0f, static_cast<float>(e.caxis.value) / 32767.0f);
             auto [it, fresh] = triggers_.try_emplace(axis, -1.0f);
             if (!fresh && std::abs(it->second - travel) < 0.02f && travel > 0 && travel < 1) break;
             it->second = travel;
-            out.push_back(key(InputEvent::Type::KeyDown,
-                              axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT ? "Pad:lefttrigger" : "Pad:righttrigger", travel));
+            out.push_back(key(
+                InputEvent::Type::KeyDown,
+                axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT ? "Pad:lefttrigger" : "Pad:righttrigger",
+                travel));
             break;
         }
         case SDL_CONTROLLERDEVICEADDED:
             SDL_GameControllerOpen(e.cdevice.which);
             break;
         case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+                e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
                 InputEvent f;
                 f.type = InputEvent::Type::FocusLost;
                 out.push_back(f);

@@ -22,11 +22,11 @@ struct PointerSpace {
 };
 
 class InputTranslator {
-public:
+  public:
     // Appends the events that `e` stands for to `out`.
     void translate(const SDL_Event& e, const PointerSpace& space, std::vector<InputEvent>& out);
 
-private:
+  private:
     std::map<int, float> triggers_;  // last reported travel per trigger axis
 };
 

@@ -13,7 +13,7 @@ constexpr float kTau = 6.28318530718f;
 
 // A small deterministic noise source.
 class Noise {
-public:
+  public:
     explicit Noise(std::uint32_t seed) : state_(seed) {}
     float next() {
         state_ ^= state_ << 13;
@@ -22,7 +22,7 @@ public:
         return static_cast<float>(state_ & 0xffffff) / 8388608.0f - 1.0f;
     }
 
-private:
+  private:
     std::uint32_t state_;
 };
 
@@ -77,7 +77,8 @@ Clip horn(int rate) {
         float t = static_cast<float>(i) / static_cast<float>(rate);
         float v = 0;
         for (float f : notes)
-            for (int h = 1; h <= 5; ++h) v += std::sin(kTau * f * h * t) / static_cast<float>(h * h) * 0.6f;
+            for (int h = 1; h <= 5; ++h)
+                v += std::sin(kTau * f * h * t) / static_cast<float>(h * h) * 0.6f;
         c.samples[i] = 0.22f * v * envelope(t, 0.05f, 1.6f, 0.3f);
     }
     return c;
@@ -91,7 +92,9 @@ void strike(std::vector<float>& s, int rate, float at, float pitch, float level,
     for (std::size_t i = start; i < s.size(); ++i) {
         float t = static_cast<float>(i - start) / static_cast<float>(rate);
         float v = 0;
-        for (int p = 0; p < 5; ++p) v += weights[p] * std::sin(kTau * pitch * ratios[p] * t) * std::exp(-t * decay * (1 + p * 0.6f));
+        for (int p = 0; p < 5; ++p)
+            v += weights[p] * std::sin(kTau * pitch * ratios[p] * t) *
+                 std::exp(-t * decay * (1 + p * 0.6f));
         s[i] += level * v * std::min(1.0f, t * 400);
     }
 }
@@ -146,7 +149,8 @@ Clip crowd(int rate) {
             float t = static_cast<float>(i) / static_cast<float>(rate);
             float x = n.next();
             float band = low(x) - lower(x);
-            float syllable = std::max(0.0f, std::sin(kTau * pace * t + offset * 9) + 0.3f * std::sin(kTau * 1.3f * t + voice));
+            float syllable = std::max(0.0f, std::sin(kTau * pace * t + offset * 9) +
+                                                0.3f * std::sin(kTau * 1.3f * t + voice));
             c.samples[i] += 0.35f * band * syllable;
         }
     }
@@ -175,14 +179,18 @@ Clip click(int rate) {
     return c;
 }
 
-float noteFrequency(int semitonesFromA4) { return 440.0f * std::pow(2.0f, static_cast<float>(semitonesFromA4) / 12.0f); }
+float noteFrequency(int semitonesFromA4) {
+    return 440.0f * std::pow(2.0f, static_cast<float>(semitonesFromA4) / 12.0f);
+}
 
 void pluck(std::vector<float>& s, int rate, float at, float freq, float level, float decay) {
     auto start = static_cast<std::size_t>(at * static_cast<float>(rate));
-    auto end = std::min(s.size(), start + static_cast<std::size_t>(static_cast<float>(rate) * 1.2f));
+    auto end =
+        std::min(s.size(), start + static_cast<std::size_t>(static_cast<float>(rate) * 1.2f));
     for (std::size_t i = start; i < end; ++i) {
         float t = static_cast<float>(i - start) / static_cast<float>(rate);
-        float v = std::sin(kTau * freq * t) + 0.3f * std::sin(kTau * 2 * freq * t) + 0.1f * std::sin(kTau * 3 * freq * t);
+        float v = std::sin(kTau * freq * t) + 0.3f * std::sin(kTau * 2 * freq * t) +
+                  0.1f * std::sin(kTau * 3 * freq * t);
         s[i] += level * v * std::exp(-t * decay) * std::min(1.0f, t * 300);
     }
 }
@@ -200,8 +208,8 @@ Clip music(int rate) {
             float t = static_cast<float>(bar * 4 + b) * beat;
             pluck(c.samples, rate, t, noteFrequency(roots[bar] - 24), 0.16f, 3.5f);
             for (int k = 0; k < 2; ++k)
-                pluck(c.samples, rate, t + beat * (0.5f + 0.25f * k), noteFrequency(roots[bar] + chord[bar][(b + k) % 3]),
-                      0.05f, 7);
+                pluck(c.samples, rate, t + beat * (0.5f + 0.25f * k),
+                      noteFrequency(roots[bar] + chord[bar][(b + k) % 3]), 0.05f, 7);
             int step = bar * 4 + b;
             if (step % 2 == 0 || bar == 3)
                 pluck(c.samples, rate, t, noteFrequency(-9 + melody[step] + 12), 0.07f, 4.5f);
@@ -212,8 +220,9 @@ Clip music(int rate) {
 }  // namespace
 
 const std::vector<std::string>& soundKinds() {
-    static const std::vector<std::string> kinds = {"engine", "horn",  "bell",     "brake", "depart",
-                                                   "crowd",  "tunnel", "crossing", "click", "music"};
+    static const std::vector<std::string> kinds = {"engine", "horn",  "bell",   "brake",
+                                                   "depart", "crowd", "tunnel", "crossing",
+                                                   "click",  "music"};
     return kinds;
 }
 
@@ -233,7 +242,8 @@ Clip synthesise(std::string_view kind, int rate) {
 
 std::string soundKindFor(std::string_view clipName) {
     std::string s(clipName);
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
+    std::transform(s.begin(), s.end(), s.begin(),
+                   [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
     auto has = [&](const char* w) { return s.find(w) != std::string::npos; };
     // Crossing before bell: "crossingbell" is the crossing's.
     if (has("cross") || has("gate") || has("traffic")) return "crossing";
@@ -241,7 +251,8 @@ std::string soundKindFor(std::string_view clipName) {
     if (has("bell")) return "bell";
     if (has("brak") || has("brack")) return "brake";
     if (has("depart") || has("whistle") || has("flag") || has("signal")) return "depart";
-    if (has("crowd") || has("croud") || has("crowed") || has("people") || has("passenger")) return "crowd";
+    if (has("crowd") || has("croud") || has("crowed") || has("people") || has("passenger"))
+        return "crowd";
     if (has("tunnel") || has("tunel")) return "tunnel";
     if (has("music")) return "music";
     if (has("click") || has("btn") || has("button")) return "click";

@@ -134,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(
 // Presses skip from a frame step of the frame in which the intro's next wait
 // elapses: frame steps run before the timed sequences of that frame.
 class SkipPresser : public Component {
-public:
+  public:
     static constexpr const char* kindName = "SkipPresser";
     std::int64_t frame = 0;
     GameManager* gm = nullptr;

@@ -42,7 +42,7 @@ struct LevelOptions {
 };
 
 class LevelScene {
-public:
+  public:
     explicit LevelScene(LevelOptions options = {});
 
     void runFrames(int frames) { f.runFrames(frames); }
@@ -85,7 +85,7 @@ public:
     // locomotive, the gauge and the brake slider (hidden: they repeat every frame).
     bool showPanelFrames = false;
 
-private:
+  private:
     void build(Scene& s);
     bool shown(const RecordedEvent& e) const;
     std::size_t markIndex_ = 0;

@@ -1,0 +1,105 @@
+// GameManager: driving controls, camera cycle and track-switch selection.
+#include "game/level/game_manager.h"
+
+#include "game/level/shared_operations.h"
+#include "platform/scene/scene_object.h"
+
+namespace ts {
+
+void GameManager::Drivebtn() {
+    setThrottleMax(-1);
+    setEngineOn(true);
+    deactivate(need(Drivebutton));
+    activate(need(Reversbutton));
+}
+
+void GameManager::Reversbtn() {
+    activate(need(Drivebutton));
+    deactivate(need(Reversbutton));
+}
+
+void GameManager::stopbtn() {
+    haltTrain();
+    setEmergencyBrake(false);
+}
+
+void GameManager::actrain() {
+    setEngineOn(true);
+}
+
+void GameManager::leftarrowbtn() {
+    resumeTrain();
+    setEmergencyBrake(false);
+    deactivate(need(greentrunright));
+    activate(need(whitetrunright));
+    activate(need(greentrunleft));
+    deactivate(need(whitetrunleft));
+    activate(need(leftbtngreen));
+    deactivate(need(leftbtnwhite));
+    activate(need(rightbtnwhite));
+    deactivate(need(rightbtngreen));
+}
+
+void GameManager::CameraSwitch() {
+    for (std::size_t i = 0; i < cameara.size(); ++i)
+        deactivate(need(cameara, static_cast<long long>(i)));
+    const int last = static_cast<int>(cameara.size()) - 1;
+    C = C < last ? C + 1 : 0;
+    activate(need(cameara, C));
+}
+
+void GameManager::SwitchLeft() {
+    SceneObject* leftTrigger = need(leftSwitchTriggers, leftTriggerIndex);
+    if (isRightOn) {
+        SceneObject* rightTrigger = need(rightSwitchTriggers, rightTriggerIndex);
+        isRightOn = false;
+        isLeftOn = true;
+        setSprite(rightBtn, rightUnSlctd);
+        setSprite(leftBtn, leftSlctd);
+        activate(leftTrigger);
+        deactivate(rightTrigger);
+        callLater("SpriteOffleft", 1.5);
+    } else if (isLeftOn) {
+        isLeftOn = false;
+        deactivate(leftTrigger);
+        setSprite(leftBtn, leftUnSlctd);
+    } else {
+        isLeftOn = true;
+        setSprite(leftBtn, leftSlctd);
+        activate(leftTrigger);
+        callLater("SpriteOffleft", 1.5);
+    }
+}
+
+void GameManager::SwitchRight() {
+    SceneObject* rightTrigger = need(rightSwitchTriggers, rightTriggerIndex);
+    if (isLeftOn) {
+        SceneObject* leftTrigger = need(leftSwitchTriggers, leftTriggerIndex);
+        isRightOn = true;
+        isLeftOn = false;
+        setSprite(rightBtn, rightSlctd);
+        setSprite(leftBtn, leftUnSlctd);
+        deactivate(leftTrigger);
+        activate(rightTrigger);
+        callLater("SpriteOff", 2);
+    } else if (isRightOn) {
+        isRightOn = false;
+        deactivate(rightTrigger);
+        setSprite(rightBtn, rightUnSlctd);
+    } else {
+        isRightOn = true;
+        setSprite(rightBtn, rightSlctd);
+        activate(rightTrigger);
+        callLater("SpriteOff", 2);
+    }
+}
+
+void GameManager::SpriteOffleft() {
+    setSprite(leftBtn, leftUnSlctd);
+}
+
+void GameManager::SpriteOff() {
+    setSprite(rightBtn, rightUnSlctd);
+}
+
+}  // namespace ts

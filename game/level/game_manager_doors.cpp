@@ -108,13 +108,7 @@ TimedSequence GameManager::closedoorbuttoncall() {
 }
 
 TimedSequence GameManager::Finishcall() {
-    activate(need(celebrpanel));
-    cornerBannerMode();
-    co_await wait(6);
-    showInterstitial();
-    activate(need(completepanel));
-    co_await wait(0.5);
-    deactivate(need(celebrpanel));
+    co_await levelFinish(*this, completepanel);
 }
 
 }  // namespace ts

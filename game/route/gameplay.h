@@ -135,6 +135,11 @@ class Gameplay : public Component {
     void setBrakeSound(bool playing) const;
     // Enables or disables the active locomotive, its flags untouched.
     void setLocomotiveEnabled(bool on) const;
+    // The crash that failcall plays: the driving controls hidden, the fire
+    // effects shown, the train halted, and 4.7 s later the fail panel. With
+    // `withTrainAnimation` the train's animation stops and the fire camera
+    // is shown too.
+    TimedSequence crash(bool withTrainAnimation);
     // The halt of lefttruncall: left arrow and hint 2 shown, train stopped and braked.
     void leftTurnHalt();
 };

@@ -33,13 +33,7 @@ TimedSequence Gameplay::lv4opendoorcall() {
     deactivate(need(passengercam4));
     activate(need(lv4finshcame));
     co_await wait(12);
-    if (GameManager* gm = manager()) activate(need(gm->celebrpanel));
-    cornerBannerMode();
-    co_await wait(6);
-    showInterstitial();
-    activate(need(completepanel));
-    co_await wait(0.5);
-    if (GameManager* gm = manager()) deactivate(need(gm->celebrpanel));
+    co_await levelFinish(*this, completepanel);
 }
 
 TimedSequence Gameplay::callwagon() {

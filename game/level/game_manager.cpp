@@ -5,10 +5,12 @@
 
 #include <string>
 
+#include "game/frontend/menu.h"
 #include "game/level/demo_ui_v3.h"
 #include "game/level/shared_operations.h"
 #include "game/route/gameplay.h"
 #include "platform/animation/animation_controller.h"
+#include "platform/engine/engine.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/scene_object.h"
 #include "platform/ui/slider.h"
@@ -145,6 +147,64 @@ void GameManager::setAnimationEnabled(SceneObject* object, bool on) {
         return;
     }
     animation->setEnabled(on);
+}
+
+const LevelRow* GameManager::levelRow() {
+    const LevelRow* row = levelRowOf(scene().levels(), Menu::levelNo);
+    if (!row)
+        log("GameManager: scene \"" + scene().name() + "\" declares no level index " +
+            std::to_string(Menu::levelNo) + "; its level steps skipped");
+    return row;
+}
+
+TimedSequence GameManager::runSteps(const LevelSteps& steps) {
+    const int level = Menu::levelNo;
+    for (const LevelStep& step : steps) {
+        // The step's object, looked up when the step runs.
+        auto target = [&]() -> SceneObject* {
+            if (auto* ref = std::get_if<Ref<SceneObject> GameManager::*>(&step.target))
+                return need(this->*(*ref));
+            if (auto* list = std::get_if<RefList<SceneObject> GameManager::*>(&step.target))
+                return need(this->*(*list), level);
+            if (auto* ref = std::get_if<Ref<SceneObject> Gameplay::*>(&step.target)) {
+                Gameplay* route = routeEvents();
+                return route ? need(route->*(*ref)) : nullptr;
+            }
+            return nullptr;
+        };
+        switch (step.op) {
+            case LevelStep::Op::Wait:
+                co_await wait(step.value);
+                break;
+            case LevelStep::Op::Show:
+                activate(target());
+                break;
+            case LevelStep::Op::Hide:
+                deactivate(target());
+                break;
+            case LevelStep::Op::Animate:
+                setAnimationEnabled(target(), true);
+                break;
+            case LevelStep::Op::Still:
+                setAnimationEnabled(target(), false);
+                break;
+            case LevelStep::Op::ListenerVolume:
+                engine().setListenerVolume(static_cast<float>(step.value));
+                break;
+            case LevelStep::Op::TrainSpeed:
+                setTrainSpeed(static_cast<float>(step.value));
+                break;
+            case LevelStep::Op::ThrottleMax:
+                setThrottleMax(static_cast<float>(step.value));
+                break;
+            case LevelStep::Op::ResumeTrain:
+                resumeTrain();
+                break;
+            case LevelStep::Op::Finish:
+                startSequence("Finishcall");
+                break;
+        }
+    }
 }
 
 Gameplay* GameManager::routeEvents() {

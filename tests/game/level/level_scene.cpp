@@ -2,11 +2,15 @@
 
 #include <cmath>
 #include <cstdio>
+#include <fstream>
+#include <sstream>
 #include <stdexcept>
 
 #include "game/frontend/menu.h"
 #include "game/level/level_kinds.h"
+#include "game/level/level_row.h"
 #include "platform/animation/animation_controller.h"
+#include "platform/content/json.h"
 #include "platform/ui/widgets.h"
 
 namespace ts::test {
@@ -58,6 +62,26 @@ bool isContentWrite(TraceKind kind) {
 
 }  // namespace
 
+std::vector<std::any> shippedLevelRows() {
+    std::vector<std::any> rows;
+    for (int n = 1;; ++n) {
+        const std::string file = std::string(TRACKSIDE_SOURCE_DIR) + "/content/levels/level" +
+                                 std::to_string(n) + ".json";
+        std::ifstream in(file, std::ios::binary);
+        if (!in) break;
+        std::ostringstream text;
+        text << in.rdbuf();
+        JsonParseResult doc = parseJson(text.str(), file);
+        const JsonValue* level = doc.ok() ? doc.root.find("level") : nullptr;
+        if (!level) throw std::runtime_error(file + ": no level row");
+        std::any row;
+        const std::string error = readLevelRow(*level, row);
+        if (!error.empty()) throw std::runtime_error(file + ":" + error);
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
 std::string writeLine(const RecordedEvent& e) {
     if (e.kind == TraceKind::Activate) return "+" + e.object;
     if (e.kind == TraceKind::Deactivate) return "-" + e.object;
@@ -92,6 +116,7 @@ LevelScene::LevelScene(LevelOptions o) : options(std::move(o)), f(kFps) {
 void LevelScene::build(Scene& s) {
     ++builds;
     scene = &s;
+    s.setLevels(shippedLevelRows());
     const std::size_t level = static_cast<std::size_t>(options.level);
     auto content = [&s](const std::string& name) -> SceneObject& {
         SceneObject& o = s.createObject(name);

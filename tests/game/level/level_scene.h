@@ -12,6 +12,7 @@
 //   "+obj" / "-obj"                   activated / deactivated
 //   "<kind> <object>=<value>"         every other write, e.g. "sprite leftBtn=leftSlctd",
 //                                     "train trains2/engineOn=true", "listener-volume=0"
+#include <any>
 #include <optional>
 #include <set>
 #include <string>
@@ -27,6 +28,9 @@
 #include "support/engine_fixture.h"
 
 namespace ts::test {
+
+// The level rows of the shipped level files, in level order.
+std::vector<std::any> shippedLevelRows();
 
 struct LevelOptions {
     int level = 0;

@@ -159,6 +159,10 @@ const LevelRow* GameManager::levelRow() {
 
 TimedSequence GameManager::runSteps(const LevelSteps& steps) {
     const int level = Menu::levelNo;
+    // The route events are looked up once per run of steps between waits, so
+    // that their absence is reported once there.
+    Gameplay* route = nullptr;
+    bool routeLooked = false;
     for (const LevelStep& step : steps) {
         // The step's object, looked up when the step runs.
         auto target = [&]() -> SceneObject* {
@@ -167,7 +171,8 @@ TimedSequence GameManager::runSteps(const LevelSteps& steps) {
             if (auto* list = std::get_if<RefList<SceneObject> GameManager::*>(&step.target))
                 return need(this->*(*list), level);
             if (auto* ref = std::get_if<Ref<SceneObject> Gameplay::*>(&step.target)) {
-                Gameplay* route = routeEvents();
+                if (!routeLooked) route = routeEvents();
+                routeLooked = true;
                 return route ? need(route->*(*ref)) : nullptr;
             }
             return nullptr;
@@ -175,6 +180,7 @@ TimedSequence GameManager::runSteps(const LevelSteps& steps) {
         switch (step.op) {
             case LevelStep::Op::Wait:
                 co_await wait(step.value);
+                routeLooked = false;
                 break;
             case LevelStep::Op::Show:
                 activate(target());

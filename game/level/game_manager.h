@@ -155,11 +155,6 @@ class GameManager : public Component {
     const LevelRow* levelRow();
     // Runs a step list of the chosen level's row.
     TimedSequence runSteps(const LevelSteps& steps);
-    // The final station's groups: drop-off, finish camera, and close (which
-    // starts Finishcall).
-    void dropOff(int level);
-    void finishCamera(int level);
-    void closeStation(int level);
 };
 
 }  // namespace ts

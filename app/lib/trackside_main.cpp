@@ -1,11 +1,13 @@
 #include "app/lib/trackside_main.h"
 
+#include "game/frontend/completion_keys.h"
 #include "game/frontend/menu.h"
 
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include "app/lib/command_line.h"
@@ -18,6 +20,7 @@
 #include "platform/backend/headless_backend.h"
 #include "platform/backend/sdl/gl_window.h"
 #include "platform/content/content_catalog.h"
+#include "platform/content/scene_loader.h"
 #include "platform/store/key_value_store.h"
 
 namespace ts {
@@ -27,6 +30,32 @@ namespace {
 ContentLocation contentLocation(const RunArguments& args, const ProgramEnvironment& env) {
     if (!args.contentDir.empty()) return {args.contentDir, ""};
     return defaultContentLocation(env.executable, env.compiledContent);
+}
+
+// Sets the game's level count from the levels the level scene of the content
+// declares (the shipped count when it declares none); returns "" or why
+// --level is out of range.
+std::string readLevelCount(const RunArguments& args, const ProgramEnvironment& env) {
+    const std::filesystem::path dir = contentLocation(args, env).dir;
+    HeadlessBackend files;
+    ContentCatalog catalog;
+    std::vector<std::string> errors;
+    catalog.load(files, dir, errors);
+    int count = 0;
+    if (const CatalogEntry* entry = catalog.find(kLevelSceneName)) {
+        const std::filesystem::path file = dir / entry->file;
+        std::string error;
+        if (std::optional<std::string> text = files.readFile(file, error)) {
+            KindRegistry kinds;
+            registerGameKinds(kinds);
+            count = countDeclaredLevels(kinds, *text, file.string());
+        }
+    }
+    setLevelCount(count > 0 ? count : 5);
+    if (args.level && *args.level >= levelCount())
+        return "--level: expected a level index from 0 to " + std::to_string(levelCount() - 1) +
+               ", found \"" + std::to_string(*args.level) + "\"";
+    return "";
 }
 
 int checkContent(const RunArguments& args, const ProgramEnvironment& env) {
@@ -216,9 +245,17 @@ int runProgram(const std::vector<std::string_view>& args, const ProgramEnvironme
         case CommandKind::CheckContent:
             return checkContent(line.run, env);
         case CommandKind::Shot:
+            if (std::string error = readLevelCount(line.run, env); !error.empty()) {
+                *env.err << "trackside: " << error << " (see trackside --help)\n";
+                return 2;
+            }
             return shot(line.run, env);
         case CommandKind::Run:
             break;
+    }
+    if (std::string error = readLevelCount(line.run, env); !error.empty()) {
+        *env.err << "trackside: " << error << " (see trackside --help)\n";
+        return 2;
     }
     // No command: play in a window (headless where there is no display).
     return line.commandGiven ? run(line.run, env) : window(line.run, env);

@@ -243,6 +243,23 @@ std::vector<std::string> validateSceneContent(const KindRegistry& kinds, std::st
     return errors.lines();
 }
 
+int countDeclaredLevels(const KindRegistry& kinds, std::string_view text,
+                        std::string_view fileName) {
+    ContentErrors errors{std::string(fileName)};
+    try {
+        HeadlessBackend files;
+        IncludeReader readInclude = [&files](const std::filesystem::path& path,
+                                             std::string& error) {
+            return files.readFile(path, error);
+        };
+        JsonParseResult doc = parseJson(text, errors.fileName());
+        if (!doc.ok()) return 0;
+        return static_cast<int>(planScene(doc.root, kinds, {}, errors, readInclude).levels.size());
+    } catch (const std::exception&) {
+        return 0;
+    }
+}
+
 bool loadSceneContent(Scene& scene, std::string_view text, std::string_view fileName,
                       std::string& errorText) {
     ContentErrors errors{std::string(fileName)};

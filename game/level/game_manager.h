@@ -126,6 +126,10 @@ class GameManager : public Component {
     void Restart();
     void Next();
 
+    // Runs a step list of the chosen level's row (awaited by the sequences of
+    // the level control and of the route events).
+    TimedSequence runSteps(const LevelSteps& steps);
+
     // Timed sequences.
     TimedSequence startscencall();
     TimedSequence skipcall();
@@ -153,8 +157,6 @@ class GameManager : public Component {
     Gameplay* routeEvents();
     // The row of the chosen level, or null with one log line.
     const LevelRow* levelRow();
-    // Runs a step list of the chosen level's row.
-    TimedSequence runSteps(const LevelSteps& steps);
 };
 
 }  // namespace ts

@@ -247,18 +247,21 @@ std::string readFlag(const JsonValue& v, const std::string& member, bool& flag) 
 std::string readLevelRow(const JsonValue& json, std::any& out) {
     if (!json.isObject()) return at(json, "a level is a JSON object, found " + describe(json));
     LevelRow row;
-    struct Required {
+    // The step lists; `seen` starts true for the optional ones.
+    struct StepList {
         const char* name;
         LevelSteps LevelRow::*steps;
         bool seen;
     } lists[] = {{"intro", &LevelRow::intro, false},
                  {"skip", &LevelRow::skip, false},
                  {"openDoors", &LevelRow::openDoors, false},
-                 {"closeDoors", &LevelRow::closeDoors, false}};
+                 {"closeDoors", &LevelRow::closeDoors, false},
+                 {"wagon", &LevelRow::wagon, true},
+                 {"passingTrain", &LevelRow::passingTrain, true}};
     for (const JsonValue::Member& m : json.members()) {
         std::string error;
         bool known = false;
-        for (Required& r : lists) {
+        for (StepList& r : lists) {
             if (m.first != r.name) continue;
             known = r.seen = true;
             error = readSteps(m.second, m.first, row.*r.steps);
@@ -277,11 +280,36 @@ std::string readLevelRow(const JsonValue& json, std::any& out) {
         } else if (m.first == "doorsStayShut") {
             known = true;
             error = readFlag(m.second, m.first, row.doorsStayShut);
+        } else if (m.first == "mainCameraAtStations") {
+            known = true;
+            error = readFlag(m.second, m.first, row.mainCameraAtStations);
+        } else if (m.first == "crash") {
+            known = true;
+            const std::string kind = m.second.isString() ? m.second.asString() : "";
+            if (kind == "none") {
+                row.crash = LevelRow::Crash::None;
+            } else if (kind == "fire") {
+                row.crash = LevelRow::Crash::Fire;
+            } else if (kind == "fire-camera") {
+                row.crash = LevelRow::Crash::FireCamera;
+            } else {
+                error = at(m.second, "\"crash\" is \"none\", \"fire\" or \"fire-camera\", found " +
+                                         describe(m.second));
+            }
+        } else if (m.first == "flyoverCamera") {
+            known = true;
+            LevelStep::Target target;
+            const std::string name = m.second.isString() ? m.second.asString() : "";
+            if (!findTarget("route." + name, target))
+                error = at(m.second, "\"flyoverCamera\" is an object field of Gameplay, found " +
+                                         describe(m.second));
+            else
+                row.flyoverCamera = std::get<Ref<SceneObject> Gameplay::*>(target);
         }
         if (!known) error = at(m.second, "unknown member \"" + m.first + "\" of a level");
         if (!error.empty()) return error;
     }
-    for (const Required& r : lists)
+    for (const StepList& r : lists)
         if (!r.seen) return at(json, "the level has no \"" + std::string(r.name) + "\" steps");
     out = std::move(row);
     return "";

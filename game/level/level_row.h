@@ -53,6 +53,20 @@ struct LevelRow {
     LevelSteps skip;        // skipcall
     LevelSteps openDoors;   // btndooropencall
     LevelSteps closeDoors;  // closedoorbuttoncall
+
+    // The route events' differences. Each says which behaviour of its event
+    // the level uses; the defaults leave the event without one.
+    // The station stop ("dooropen") keeps the main camera on beside the
+    // station camera.
+    bool mainCameraAtStations = false;
+    LevelSteps wagon;         // the "wagon" volume (callwagon)
+    LevelSteps passingTrain;  // the "lvltrain" volume (lvltraincall)
+    // The "floor" volume: no crash, the fire, or the fire with the train's
+    // animation stopped and the fire camera shown.
+    enum class Crash { None, Fire, FireCamera };
+    Crash crash = Crash::None;
+    // The "flyover" volume's camera (a Gameplay field); none: no fly-over.
+    Ref<SceneObject> Gameplay::*flyoverCamera = nullptr;
 };
 
 // Reads a level row from the "level" member of a level file into `out` (a

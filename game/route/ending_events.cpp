@@ -29,9 +29,11 @@ TimedSequence Gameplay::completecal() {
 }
 
 TimedSequence Gameplay::failcall() {
-    if (Menu::levelNo == 2)
+    const LevelRow* row = levelRow();
+    if (!row) co_return;
+    if (row->crash == LevelRow::Crash::FireCamera)
         co_await crash(true);
-    else if (Menu::levelNo == 3)
+    else if (row->crash == LevelRow::Crash::Fire)
         co_await crash(false);
 }
 

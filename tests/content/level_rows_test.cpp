@@ -136,6 +136,11 @@ TEST_F(LevelRows, AMissingOrWrongRowFailsTheCheckAtItsLine) {
         {"        \"sky\": \"Moonskybox\"", "3:16",
          "\"sky\" is \"Normalskybox\" or \"Desertskybox\""},
         {"        \"doorsStayShut\": 1", "3:26", "\"doorsStayShut\" is true or false"},
+        {"        \"crash\": \"smoke\"", "3:18",
+         "\"crash\" is \"none\", \"fire\" or \"fire-camera\""},
+        {"        \"flyoverCamera\": \"playerbtn\"", "3:26",
+         "\"flyoverCamera\" is an object field of Gameplay"},
+        {"        \"wagon\": [\"show route.nosuch\"]", "3:19", "is not an object field"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.row);

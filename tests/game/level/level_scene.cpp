@@ -2,8 +2,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 
 #include "game/frontend/menu.h"
@@ -61,26 +59,6 @@ bool isContentWrite(TraceKind kind) {
 }
 
 }  // namespace
-
-std::vector<std::any> shippedLevelRows() {
-    std::vector<std::any> rows;
-    for (int n = 1;; ++n) {
-        const std::string file = std::string(TRACKSIDE_SOURCE_DIR) + "/content/levels/level" +
-                                 std::to_string(n) + ".json";
-        std::ifstream in(file, std::ios::binary);
-        if (!in) break;
-        std::ostringstream text;
-        text << in.rdbuf();
-        JsonParseResult doc = parseJson(text.str(), file);
-        const JsonValue* level = doc.ok() ? doc.root.find("level") : nullptr;
-        if (!level) throw std::runtime_error(file + ": no level row");
-        std::any row;
-        const std::string error = readLevelRow(*level, row);
-        if (!error.empty()) throw std::runtime_error(file + ":" + error);
-        rows.push_back(std::move(row));
-    }
-    return rows;
-}
 
 std::string writeLine(const RecordedEvent& e) {
     if (e.kind == TraceKind::Activate) return "+" + e.object;

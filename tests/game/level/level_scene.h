@@ -12,7 +12,6 @@
 //   "+obj" / "-obj"                   activated / deactivated
 //   "<kind> <object>=<value>"         every other write, e.g. "sprite leftBtn=leftSlctd",
 //                                     "train trains2/engineOn=true", "listener-volume=0"
-#include <any>
 #include <optional>
 #include <set>
 #include <string>
@@ -21,6 +20,7 @@
 #include "game/level/demo_ui_v3.h"
 #include "game/level/game_manager.h"
 #include "game/route/gameplay.h"
+#include "game/shipped_levels.h"
 #include "packages/ads/ad_service.h"
 #include "packages/rail/door_controller.h"
 #include "packages/rail/keyboard_input.h"
@@ -28,9 +28,6 @@
 #include "support/engine_fixture.h"
 
 namespace ts::test {
-
-// The level rows of the shipped level files, in level order.
-std::vector<std::any> shippedLevelRows();
 
 struct LevelOptions {
     int level = 0;

@@ -209,6 +209,27 @@ TimedSequence GameManager::runSteps(const LevelSteps& steps) {
             case LevelStep::Op::Finish:
                 startSequence("Finishcall");
                 break;
+            case LevelStep::Op::ShowHintPanel:
+                setHintPanel(true);
+                break;
+            case LevelStep::Op::HideHintPanel:
+                setHintPanel(false);
+                break;
+            case LevelStep::Op::ShowHint:
+                showHint(static_cast<int>(step.value), true);
+                break;
+            case LevelStep::Op::HideHint:
+                showHint(static_cast<int>(step.value), false);
+                break;
+            case LevelStep::Op::EmergencyBrakeOn:
+                setEmergencyBrake(true);
+                break;
+            case LevelStep::Op::EmergencyBrakeOff:
+                setEmergencyBrake(false);
+                break;
+            case LevelStep::Op::HaltTrain:
+                haltTrain();
+                break;
         }
     }
 }

@@ -160,6 +160,13 @@ constexpr OpName kOps[] = {
     {"throttle-max", LevelStep::Op::ThrottleMax, OpName::Number},
     {"resume-train", LevelStep::Op::ResumeTrain, OpName::None},
     {"finish", LevelStep::Op::Finish, OpName::None},
+    {"show-hint-panel", LevelStep::Op::ShowHintPanel, OpName::None},
+    {"hide-hint-panel", LevelStep::Op::HideHintPanel, OpName::None},
+    {"show-hint", LevelStep::Op::ShowHint, OpName::Number},
+    {"hide-hint", LevelStep::Op::HideHint, OpName::Number},
+    {"emergency-brake-on", LevelStep::Op::EmergencyBrakeOn, OpName::None},
+    {"emergency-brake-off", LevelStep::Op::EmergencyBrakeOff, OpName::None},
+    {"halt-train", LevelStep::Op::HaltTrain, OpName::None},
 };
 
 std::string at(const JsonValue& v, const std::string& message) {
@@ -194,9 +201,7 @@ std::string readStep(const JsonValue& v, LevelStep& step) {
     for (const OpName& o : kOps)
         if (o.name == word) op = &o;
     if (!op)
-        return at(v, "unknown step \"" + std::string(word) +
-                         "\" (steps: wait, show, hide, animate, still, listener-volume, "
-                         "train-speed, throttle-max, resume-train, finish)");
+        return at(v, "unknown step \"" + std::string(word) + "\" (steps: docs/adding-a-level.md)");
     step.op = op->op;
     switch (op->arg) {
         case OpName::None:
@@ -252,12 +257,11 @@ std::string readLevelRow(const JsonValue& json, std::any& out) {
         const char* name;
         LevelSteps LevelRow::*steps;
         bool seen;
-    } lists[] = {{"intro", &LevelRow::intro, false},
-                 {"skip", &LevelRow::skip, false},
-                 {"openDoors", &LevelRow::openDoors, false},
-                 {"closeDoors", &LevelRow::closeDoors, false},
-                 {"wagon", &LevelRow::wagon, true},
-                 {"passingTrain", &LevelRow::passingTrain, true}};
+    } lists[] = {
+        {"intro", &LevelRow::intro, false},         {"skip", &LevelRow::skip, false},
+        {"openDoors", &LevelRow::openDoors, false}, {"closeDoors", &LevelRow::closeDoors, false},
+        {"wagon", &LevelRow::wagon, true},          {"passingTrain", &LevelRow::passingTrain, true},
+        {"leftTurn", &LevelRow::leftTurn, true},    {"slowDown", &LevelRow::slowDown, true}};
     for (const JsonValue::Member& m : json.members()) {
         std::string error;
         bool known = false;

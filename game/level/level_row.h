@@ -30,6 +30,13 @@ struct LevelStep {
         ThrottleMax,     // set the driving panel's throttle maximum to `value`
         ResumeTrain,     // engine on and controller enabled on the active train
         Finish,          // start the level finish (Finishcall)
+        ShowHintPanel,   // the hint panel on
+        HideHintPanel,   // the hint panel off
+        ShowHint,        // hint `value` (a child of the hint panel) on
+        HideHint,        // hint `value` off
+        EmergencyBrakeOn,
+        EmergencyBrakeOff,
+        HaltTrain,  // engine off and controller disabled on the active train
     };
     // A GameManager reference, a GameManager per-level list (the entry of the
     // level index), or a reference of the route events (Gameplay.instan).
@@ -61,6 +68,8 @@ struct LevelRow {
     bool mainCameraAtStations = false;
     LevelSteps wagon;         // the "wagon" volume (callwagon)
     LevelSteps passingTrain;  // the "lvltrain" volume (lvltraincall)
+    LevelSteps leftTurn;      // the "lefttrun" volume (lefttruncall)
+    LevelSteps slowDown;      // the "speedslow" volume (speedslowcall)
     // The "floor" volume: no crash, the fire, or the fire with the train's
     // animation stopped and the fire camera shown.
     enum class Crash { None, Fire, FireCamera };

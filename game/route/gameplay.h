@@ -147,8 +147,6 @@ class Gameplay : public Component {
     // `withTrainAnimation` the train's animation stops and the fire camera
     // is shown too.
     TimedSequence crash(bool withTrainAnimation);
-    // The halt of lefttruncall: left arrow and hint 2 shown, train stopped and braked.
-    void leftTurnHalt();
 };
 
 }  // namespace ts

@@ -14,6 +14,7 @@
 #include "app/lib/content_location.h"
 #include "app/lib/game_kinds.h"
 #include "app/lib/headless_runner.h"
+#include "app/lib/level_count.h"
 #include "app/lib/monkey_run.h"
 #include "app/lib/shot_command.h"
 #include "app/lib/window_runner.h"
@@ -30,32 +31,6 @@ namespace {
 ContentLocation contentLocation(const RunArguments& args, const ProgramEnvironment& env) {
     if (!args.contentDir.empty()) return {args.contentDir, ""};
     return defaultContentLocation(env.executable, env.compiledContent);
-}
-
-// Sets the game's level count from the levels the level scene of the content
-// declares (the shipped count when it declares none); returns "" or why
-// --level is out of range.
-std::string readLevelCount(const RunArguments& args, const ProgramEnvironment& env) {
-    const std::filesystem::path dir = contentLocation(args, env).dir;
-    HeadlessBackend files;
-    ContentCatalog catalog;
-    std::vector<std::string> errors;
-    catalog.load(files, dir, errors);
-    int count = 0;
-    if (const CatalogEntry* entry = catalog.find(kLevelSceneName)) {
-        const std::filesystem::path file = dir / entry->file;
-        std::string error;
-        if (std::optional<std::string> text = files.readFile(file, error)) {
-            KindRegistry kinds;
-            registerGameKinds(kinds);
-            count = countDeclaredLevels(kinds, *text, file.string());
-        }
-    }
-    setLevelCount(count > 0 ? count : 5);
-    if (args.level && *args.level >= levelCount())
-        return "--level: expected a level index from 0 to " + std::to_string(levelCount() - 1) +
-               ", found \"" + std::to_string(*args.level) + "\"";
-    return "";
 }
 
 int checkContent(const RunArguments& args, const ProgramEnvironment& env) {
@@ -245,7 +220,9 @@ int runProgram(const std::vector<std::string_view>& args, const ProgramEnvironme
         case CommandKind::CheckContent:
             return checkContent(line.run, env);
         case CommandKind::Shot:
-            if (std::string error = readLevelCount(line.run, env); !error.empty()) {
+            if (std::string error =
+                    readLevelCount(contentLocation(line.run, env).dir, line.run.level);
+                !error.empty()) {
                 *env.err << "trackside: " << error << " (see trackside --help)\n";
                 return 2;
             }
@@ -253,7 +230,8 @@ int runProgram(const std::vector<std::string_view>& args, const ProgramEnvironme
         case CommandKind::Run:
             break;
     }
-    if (std::string error = readLevelCount(line.run, env); !error.empty()) {
+    if (std::string error = readLevelCount(contentLocation(line.run, env).dir, line.run.level);
+        !error.empty()) {
         *env.err << "trackside: " << error << " (see trackside --help)\n";
         return 2;
     }

@@ -41,9 +41,15 @@ void SequenceScheduler::resume(std::uint32_t id) {
     Run& r = runs_[id];
     r.executing = true;
     TimedSequence::Handle h = r.handle;
-    std::coroutine_handle<> at = r.waiting;
+    TimedSequence::Handle at = r.waiting;
     at.resume();
-    // The vector may have grown while the step ran (it started other runs).
+    // An awaited sequence that ended hands over to its awaiter, in this step.
+    // (The vector may grow while a step runs: it may start other runs.)
+    while (at != h && at.done() && !runs_[id].stopRequested) {
+        at = at.promise().continuation;
+        runs_[id].waiting = at;
+        at.resume();
+    }
     Run& after = runs_[id];
     after.executing = false;
     if (h.done() || after.stopRequested) release(id);
@@ -90,7 +96,7 @@ int SequenceScheduler::stopWhere(const Component* owner, const std::string_view*
 
 void SequenceScheduler::schedule(std::uint32_t run, Wait w, std::coroutine_handle<> at) {
     Run& r = runs_[run];
-    r.waiting = at;
+    r.waiting = TimedSequence::Handle::from_address(at.address());
     double base = w.real ? clock_.realTime : clock_.scaledTime;
     Entry e{base + (w.seconds > 0 ? w.seconds : 0), order_++, clock_.frame, run, r.generation};
     (w.real ? real_ : scaled_).push(e);

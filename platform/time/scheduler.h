@@ -56,7 +56,7 @@ class SequenceScheduler {
   private:
     struct Run {
         TimedSequence::Handle handle;
-        std::coroutine_handle<> waiting;  // the sequence to resume: handle or one it awaits
+        TimedSequence::Handle waiting;  // the sequence to resume: handle or one it awaits
         Component* owner = nullptr;
         std::string name;
         std::uint32_t generation = 0;

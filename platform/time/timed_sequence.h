@@ -42,6 +42,8 @@ inline Wait waitReal(double seconds) {
 // the run's own or one it awaits) after `w` (scheduler.cpp).
 void scheduleWait(SequenceScheduler& scheduler, std::uint32_t run, Wait w,
                   std::coroutine_handle<> at);
+// (Awaited sequences are resumed from the scheduler or inside the awaiting
+// step, never by symmetric transfer: the browser build has no tail calls.)
 
 class TimedSequence {
   public:
@@ -62,27 +64,18 @@ class TimedSequence {
     // owns the inner sequence, so ending the outer frame ends the inner one.
     struct SequenceAwaiter;
 
-    // At its end an awaited sequence hands control back to its awaiter; a
-    // run's own sequence returns to the scheduler.
-    struct FinalAwaiter {
-        bool await_ready() const noexcept { return false; }
-        std::coroutine_handle<> await_suspend(Handle h) const noexcept {
-            std::coroutine_handle<> next = h.promise().continuation;
-            return next ? next : std::noop_coroutine();
-        }
-        void await_resume() const noexcept {}
-    };
-
     struct promise_type {
         SequenceScheduler* scheduler = nullptr;
         std::uint32_t run = 0;
-        std::coroutine_handle<> continuation;  // the awaiting sequence, if any
+        // The awaiting sequence, if any: when this one ends after a wait, the
+        // scheduler resumes it in the same step.
+        Handle continuation;
 
         TimedSequence get_return_object() { return TimedSequence{Handle::from_promise(*this)}; }
         // Suspended until the scheduler has registered the run, which then
         // resumes it at once: the first step runs inside the starting call.
         std::suspend_always initial_suspend() noexcept { return {}; }
-        FinalAwaiter final_suspend() noexcept { return {}; }
+        std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() noexcept {}
         // Game logic raises no exceptions; one escaping a step is a programming error.
         void unhandled_exception() noexcept { std::terminate(); }
@@ -118,12 +111,15 @@ class TimedSequence {
 struct TimedSequence::SequenceAwaiter {
     TimedSequence inner;
     bool await_ready() const noexcept { return !inner.handle_; }
-    std::coroutine_handle<> await_suspend(Handle outer) const noexcept {
+    // Runs the inner sequence's first step now, inside this step; the outer
+    // goes on at once when that step ended it, else when it ends later.
+    bool await_suspend(Handle outer) const {
         promise_type& p = inner.handle_.promise();
         p.scheduler = outer.promise().scheduler;
         p.run = outer.promise().run;
         p.continuation = outer;
-        return inner.handle_;  // its first step runs now, inside this step
+        inner.handle_.resume();
+        return !inner.handle_.done();
     }
     void await_resume() const noexcept {}
 };

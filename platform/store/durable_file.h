@@ -41,4 +41,10 @@ struct KeptAside {
 // existing file.
 KeptAside keepFileAside(const std::filesystem::path& file);
 
+// Like keepFileAside, but `file` stays where it is: the first free `<file>.bad-<n>` becomes a
+// hard link to it (or, where the file system has none, a synced copy of it), so that the file
+// can then be replaced with writeFileDurably and a crash at any step leaves either the damaged
+// file or its replacement in place.
+KeptAside keepCopyAside(const std::filesystem::path& file);
+
 }  // namespace ts

@@ -45,6 +45,9 @@ class BadInputTest : public ::testing::Test {
         fs::create_directory(tmp_.path() / "data");
         test::writeBytes(tmp_.path() / "file.txt", "not a directory\n");
         fs::create_directory(tmp_.path() / "nolist");
+        fs::create_symlink("loop-b", tmp_.path() / "loop-a");
+        fs::create_symlink("loop-a", tmp_.path() / "loop-b");
+        fs::create_symlink("nowhere", tmp_.path() / "dangling");
         fs::create_directory(tmp_.path() / "lostscene");
         test::writeBytes(tmp_.path() / "lostscene/build_list.json",
                          R"({"scenes": [{"name": "Demo", "file": "gone.json"}]})");
@@ -165,6 +168,13 @@ TEST_F(BadInputTest, EveryBadCommandLineIsOneLineAndANonZeroExit) {
          {"--store", "{tmp}/file.txt"}},
         {{"run", "--content", "{demo}", "--store", "{tmp}/file.txt/sub"},
          {"--store", "{tmp}/file.txt/sub lies under {tmp}/file.txt"}},
+        {{"run", "--content", "{demo}", "--store", "{tmp}/loop-a"},
+         {"--store", "{tmp}/loop-a is a symbolic-link loop"}},
+        {{"run", "--content", "{demo}", "--store", "{tmp}/dangling"},
+         {"--store", "{tmp}/dangling is a symbolic link to nothing"}},
+        {{"shot", "--content", "{demo}", "--store", "{tmp}/dangling", "--at", "1", "--out",
+          "{tmp}/x.png"},
+         {"--store", "{tmp}/dangling is a symbolic link to nothing"}},
     };
     for (const BadCommandLine& c : cases) {
         std::string shown;

@@ -80,7 +80,8 @@ class StoreKillTest : public ::testing::Test {
         std::error_code missing;
         for (const auto& entry : fs::directory_iterator(dir_, missing)) {
             std::string name = entry.path().filename().string();
-            EXPECT_TRUE(name == "store.txt" || name.rfind("store.txt.tmp-", 0) == 0)
+            EXPECT_TRUE(name == "store.txt" || name == "store.lock" ||
+                        name.rfind("store.txt.tmp-", 0) == 0)
                 << "unexpected file " << name;
             if (name.rfind("store.txt.tmp-", 0) == 0) {
                 ++figures_.leftTempFile;

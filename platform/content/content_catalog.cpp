@@ -4,28 +4,13 @@
 
 #include "platform/backend/headless_backend.h"
 #include "platform/content/content_errors.h"
+#include "platform/content/content_path.h"
 #include "platform/content/json.h"
 #include "platform/content/scene_loader.h"
 #include "platform/engine/engine.h"
 #include "platform/scene/scene.h"
 
 namespace ts {
-
-namespace {
-
-// A scene file inside the content folder: relative, and never climbing out.
-bool isContentPath(const std::string& file) {
-    if (file.empty() || file.find('\0') != std::string::npos ||
-        file.find('\\') != std::string::npos)
-        return false;
-    std::filesystem::path p(file);
-    if (p.is_absolute() || p.has_root_name() || p.has_root_directory()) return false;
-    for (const auto& part : p)
-        if (part == "..") return false;
-    return !p.filename().empty();
-}
-
-}  // namespace
 
 bool ContentCatalog::read(std::string_view text, std::string_view fileName,
                           std::vector<std::string>& out) {
@@ -118,9 +103,10 @@ void registerBuildList(Engine& engine, const ContentCatalog& catalog,
                        std::filesystem::path contentDir) {
     for (const CatalogEntry& e : catalog.scenes()) {
         std::filesystem::path path = contentDir / e.file;
-        engine.buildList().add(e.name, [path](Scene& scene, std::string& error) {
-            std::optional<std::string> text = scene.engine().backend().readFile(path, error);
-            return text && loadSceneContent(scene, *text, path.string(), error);
+        engine.buildList().add(e.name, [path, contentDir](Scene& scene, std::string& error) {
+            std::optional<std::string> text =
+                readContentFile(scene.engine().backend(), contentDir, path, error);
+            return text && loadSceneContent(scene, *text, path.string(), error, contentDir);
         });
     }
 }
@@ -134,14 +120,15 @@ std::vector<std::string> checkAllContent(const KindRegistry& kinds,
     for (const CatalogEntry& e : catalog.scenes()) {
         const std::filesystem::path path = contentDir / e.file;
         std::string error;
-        std::optional<std::string> text = files.readFile(path, error);
+        std::optional<std::string> text = readContentFile(files, contentDir, path, error);
         if (!text) {
             errors.push_back(catalog.fileName() + ":" + std::to_string(e.line) + ":" +
                              std::to_string(e.column) + ": scene " + inQuotes(e.name) + ": " +
                              error);
             continue;
         }
-        std::vector<std::string> lines = validateSceneContent(kinds, *text, path.string(), e.name);
+        std::vector<std::string> lines =
+            validateSceneContent(kinds, *text, path.string(), e.name, contentDir);
         errors.insert(errors.end(), lines.begin(), lines.end());
     }
     return errors;

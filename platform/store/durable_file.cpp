@@ -136,55 +136,6 @@ int copyToNewFile(const std::filesystem::path& from, const std::filesystem::path
 
 }  // namespace
 
-FilePrefix readFilePrefix(const std::filesystem::path& file, std::size_t maxBytes) {
-    FilePrefix prefix;
-    // O_NONBLOCK keeps a FIFO in the file's place from hanging the game; it does nothing for
-    // regular files.
-    int fd =
-        retryOnInterrupt([&] { return ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK); });
-    if (fd < 0) {
-        if (errno == ENOENT) return prefix;
-        prefix.status = FilePrefix::Status::Failed;
-        prefix.error = describe("open", file, errno);
-        return prefix;
-    }
-    struct stat info {};
-    if (::fstat(fd, &info) != 0) {
-        prefix.status = FilePrefix::Status::Failed;
-        prefix.error = describe("stat", file, errno);
-        ::close(fd);
-        return prefix;
-    }
-    if (!S_ISREG(info.st_mode)) {
-        prefix.status = FilePrefix::Status::Failed;
-        prefix.error = file.string() + " is not a regular file";
-        ::close(fd);
-        return prefix;
-    }
-    // Read one byte past the limit to learn whether the file is longer.
-    std::string& bytes = prefix.bytes;
-    std::size_t total = 0;
-    while (total <= maxBytes) {
-        bytes.resize(std::min(maxBytes + 1, total + kReadChunk));
-        ssize_t got =
-            retryOnInterrupt([&] { return ::read(fd, &bytes[total], bytes.size() - total); });
-        if (got < 0) {
-            prefix.status = FilePrefix::Status::Failed;
-            prefix.error = describe("read", file, errno);
-            ::close(fd);
-            bytes.clear();
-            return prefix;
-        }
-        if (got == 0) break;
-        total += static_cast<std::size_t>(got);
-    }
-    ::close(fd);
-    prefix.cutAtLimit = total > maxBytes;
-    bytes.resize(std::min(total, maxBytes));
-    prefix.status = FilePrefix::Status::Read;
-    return prefix;
-}
-
 std::optional<std::string> writeFileDurably(const std::filesystem::path& target,
                                             std::string_view bytes) {
     std::filesystem::path temp = target;

@@ -8,20 +8,9 @@
 #include <string>
 #include <string_view>
 
+#include "platform/file/bounded_read.h"
+
 namespace ts {
-
-// The first bytes of a file, or why they could not be read.
-struct FilePrefix {
-    enum class Status { Read, Missing, Failed };
-    Status status = Status::Missing;
-    std::string bytes;        // at most the requested number of bytes
-    bool cutAtLimit = false;  // the file holds more than was read
-    std::string error;        // what failed, when status is Failed
-};
-
-// Reads at most `maxBytes` of `file`. A file that does not exist is Missing; anything there that
-// cannot be read as a regular file is Failed.
-FilePrefix readFilePrefix(const std::filesystem::path& file, std::size_t maxBytes);
 
 // Replaces `target` with `bytes` so that after a crash either the old or the new content is
 // there: writes `<target>.tmp-<pid>`, fsyncs it, renames it over `target` and fsyncs the

@@ -7,12 +7,13 @@ namespace ts {
 
 bool isContentPath(std::string_view written) {
     if (written.empty() || written.find('\0') != std::string_view::npos ||
-        written.find('\\') != std::string_view::npos)
+        written.find('\\') != std::string_view::npos ||
+        written.find("//") != std::string_view::npos)
         return false;
     std::filesystem::path p{std::string(written)};
     if (p.is_absolute() || p.has_root_name() || p.has_root_directory()) return false;
     for (const auto& part : p)
-        if (part == ".." || part == "." || part.empty()) return false;
+        if (part == ".." || part == ".") return false;
     return !p.filename().empty();
 }
 

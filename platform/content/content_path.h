@@ -12,8 +12,8 @@ namespace ts {
 class Backend;
 
 // True when `written` is a relative path that cannot climb out of the folder it is read from:
-// not empty, no root, no NUL or backslash, no "." or ".." part, and ending in a file name. Every
-// file has one spelling, so that the include cycle check and messages name it one way.
+// not empty, no root, no NUL, backslash or "//", no "." or ".." part, and ending in a file name.
+// Every file has one spelling, so that the include cycle check and messages name it one way.
 bool isContentPath(std::string_view written);
 
 // "" when `file` lies inside `contentRoot` after following every symbolic link (a file that does

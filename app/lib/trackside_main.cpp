@@ -110,6 +110,10 @@ int run(const RunArguments& args, const ProgramEnvironment& env) {
     }
     if (options.trace.readable) *options.trace.readable << describeRunEnd(result) << '\n';
     env.out->flush();
+    if (traceToStdout && !*env.out) {
+        *env.err << "trackside: --trace: writing the trace to standard output failed\n";
+        return 1;
+    }
     if (traceFile.is_open()) {
         traceFile.flush();
         if (!traceFile) {

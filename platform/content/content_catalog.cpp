@@ -1,5 +1,6 @@
 #include "platform/content/content_catalog.h"
 
+#include <algorithm>
 #include <map>
 
 #include "platform/backend/headless_backend.h"
@@ -8,6 +9,8 @@
 #include "platform/content/json.h"
 #include "platform/content/scene_loader.h"
 #include "platform/engine/engine.h"
+#include "platform/file/printable.h"
+#include "platform/scene/kind_registry.h"
 #include "platform/scene/scene.h"
 
 namespace ts {
@@ -117,6 +120,8 @@ std::vector<std::string> checkAllContent(const KindRegistry& kinds,
     HeadlessBackend files;  // reads from disk, as the engine's backends do
     ContentCatalog catalog;
     catalog.load(files, contentDir, errors);
+    // The first scene whose content uses each kind, for the scenes those kinds load.
+    std::vector<std::pair<const KindInfo*, std::string>> users;
     for (const CatalogEntry& e : catalog.scenes()) {
         const std::filesystem::path path = contentDir / e.file;
         std::string error;
@@ -127,9 +132,32 @@ std::vector<std::string> checkAllContent(const KindRegistry& kinds,
                              error);
             continue;
         }
+        std::vector<const KindInfo*> used;
         std::vector<std::string> lines =
-            validateSceneContent(kinds, *text, path.string(), e.name, contentDir);
+            validateSceneContent(kinds, *text, path.string(), e.name, contentDir, &used);
         errors.insert(errors.end(), lines.begin(), lines.end());
+        for (const KindInfo* kind : used) {
+            auto known = std::find_if(users.begin(), users.end(),
+                                      [kind](const auto& user) { return user.first == kind; });
+            if (known == users.end()) users.emplace_back(kind, e.name);
+        }
+    }
+    // A scene that the game's code loads must be there, or the game stops at that point.
+    for (const auto& [kind, scene] : users) {
+        const std::string user =
+            ", which " + kind->name + " in scene " + inQuotes(scene) + " loads";
+        for (const std::string& name : kind->scenesLoaded) {
+            if (!catalog.find(name)) {
+                errors.push_back(escapedText(catalog.fileName()) + ": no scene named " +
+                                 inQuotes(name) + user);
+            }
+        }
+        for (int index : kind->buildIndicesLoaded) {
+            if (index < 0 || static_cast<std::size_t>(index) >= catalog.scenes().size()) {
+                errors.push_back(escapedText(catalog.fileName()) + ": no scene at build index " +
+                                 std::to_string(index) + user);
+            }
+        }
     }
     return errors;
 }

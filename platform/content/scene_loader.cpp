@@ -1,5 +1,6 @@
 #include "platform/content/scene_loader.h"
 
+#include <algorithm>
 #include <exception>
 #include <memory>
 
@@ -198,7 +199,8 @@ void checkCustomFields(const ScenePlan& plan, ContentErrors& errors) {
 std::vector<std::string> validateSceneContent(const KindRegistry& kinds, std::string_view text,
                                               std::string_view fileName,
                                               std::string_view expectedScene,
-                                              const std::filesystem::path& contentRoot) {
+                                              const std::filesystem::path& contentRoot,
+                                              std::vector<const KindInfo*>* kindsUsed) {
     ContentErrors errors{std::string(fileName)};
     try {
         HeadlessBackend files;  // reads included files from disk, as the engine's backends do
@@ -210,6 +212,13 @@ std::vector<std::string> validateSceneContent(const KindRegistry& kinds, std::st
         JsonParseResult doc;
         ScenePlan plan;
         check(kinds, text, expectedScene, readInclude, doc, plan, errors);
+        if (kindsUsed) {
+            for (const PlannedComponent& c : plan.components) {
+                if (c.kind &&
+                    std::find(kindsUsed->begin(), kindsUsed->end(), c.kind) == kindsUsed->end())
+                    kindsUsed->push_back(c.kind);
+            }
+        }
         // Custom fields of the entries that passed are worth checking even when
         // others failed: one run reports as much as it can.
         if (doc.ok() && plan.hasCustomFields && !errors.full()) checkCustomFields(plan, errors);

@@ -13,6 +13,7 @@
 namespace ts {
 
 class KindRegistry;
+struct KindInfo;
 class Scene;
 
 // Fills the empty `scene` from the content `text`, whose "scene" name must be
@@ -29,10 +30,12 @@ bool loadSceneContent(Scene& scene, std::string_view text, std::string_view file
 // disk relative to `fileName`'s directory. Custom fields are checked by
 // building into a scene of a private engine that is thrown away. A non-empty
 // `expectedScene` is the name the file's "scene" must have; `contentRoot` is as for
-// loadSceneContent.
+// loadSceneContent. The kinds of the file's components (included ones too) are added to
+// `kindsUsed`, when given, each once.
 std::vector<std::string> validateSceneContent(const KindRegistry& kinds, std::string_view text,
                                               std::string_view fileName,
                                               std::string_view expectedScene = {},
-                                              const std::filesystem::path& contentRoot = {});
+                                              const std::filesystem::path& contentRoot = {},
+                                              std::vector<const KindInfo*>* kindsUsed = nullptr);
 
 }  // namespace ts

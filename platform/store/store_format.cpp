@@ -38,10 +38,12 @@ bool parseWhole(std::string_view text, T& value, bool& outOfRange, int base = 10
     return ec == std::errc() && ptr == end && !text.empty();
 }
 
-// An end line has three space-separated fields; "end 5" is an ordinary entry named "end".
+// An end line has three space-separated fields; "end 5" is an ordinary entry named "end", and
+// so is "end 5 unverified".
 bool looksLikeEndLine(std::string_view line) {
     return line.substr(0, kEndPrefix.size()) == kEndPrefix &&
-           line.find(' ', kEndPrefix.size()) != std::string_view::npos;
+           line.find(' ', kEndPrefix.size()) != std::string_view::npos &&
+           line.substr(line.rfind(' ') + 1) != kUnverified;
 }
 
 // Checks the end line against the entry lines it follows; returns the problem or "".

@@ -271,10 +271,24 @@ TEST_F(KeyValueStoreTest, ChecksumFailureIsNeverTurnedIntoAVerifiedFile) {
         EXPECT_EQ(store.getInt("l2", 0), 3);
     }
     log_.clear();
-    KeyValueStore reopened = open();
-    EXPECT_TRUE(log_.empty()) << log_[0];
-    EXPECT_EQ(reopened.unverifiedKeys(), (StoreKeys{"l1", "l2"}));
-    EXPECT_EQ(readBytes(dir_ / "store.txt.bad-1"), text);
+    {
+        KeyValueStore reopened = open();
+        EXPECT_TRUE(log_.empty()) << log_[0];
+        EXPECT_EQ(reopened.unverifiedKeys(), (StoreKeys{"l1", "l2"}));
+        EXPECT_EQ(readBytes(dir_ / "store.txt.bad-1"), text);
+        // Setting a value again makes it the game's own.
+        EXPECT_TRUE(reopened.setInt("l2", 1));
+    }
+    EXPECT_EQ(open().unverifiedKeys(), (StoreKeys{"l1"}));
+}
+
+TEST(StoreFormatTest, UnverifiedMarksRoundTripEvenForAKeyNamedEnd) {
+    const StoreEntries entries = {{"end", 3}, {"l1", 1}, {"l2", -4}};
+    const StoreKeys unverified = {"end", "l2"};
+    StoreParseResult parsed = parseStoreText(formatStoreText(entries, unverified));
+    EXPECT_EQ(parsed.problem, "");
+    EXPECT_EQ(parsed.entries, entries);
+    EXPECT_EQ(parsed.unverified, unverified);
 }
 
 // Two games on one save folder: the second says so once, reads the progress, and saves nothing,

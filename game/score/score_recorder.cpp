@@ -199,7 +199,9 @@ void ScoreRecorder::watchSpeed(const ScoreRules& r, double dt) {
     if (lever) {
         const float v = lever->value();
         const bool asked = stopPanel && stopPanel->activeInHierarchy();
-        if (lastLever_ >= 0.5f && v < 0.5f && !lastBrake_ && !asked) ++tally_.playerBrakes;
+        // The brake came on with the lever moved and no stop panel asking for it: the player's.
+        if (!lastBrake_ && loco->emergencyBrake() && v != lastLever_ && !asked)
+            ++tally_.playerBrakes;
         lastLever_ = v;
     }
     lastBrake_ = loco->emergencyBrake();

@@ -18,8 +18,8 @@
 //     slider's limit counts while the automatic brakes are off;
 //   - the route's lower limits (LevelScore), from the train's body reaching
 //     a volume, for a number of metres;
-//   - the emergency-brake lever: pulled down while the brake was off and no
-//     stop panel asked for it, it is an emergency brake of the player's;
+//   - the emergency-brake lever: when the brake comes on as the lever moves
+//     and no stop panel asked for it, it is an emergency brake of the player's;
 //   - the close-doors button and the level's boarding group: doors closed
 //     while the group still boards are closed early.
 #include <functional>

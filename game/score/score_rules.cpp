@@ -100,7 +100,8 @@ std::vector<std::string> faults(const ScoreRules& rules, const ScoreTally& tally
             out.push_back("An answer came late (" + seconds(s) + " s).");
             break;
         }
-    if (tally.secondsOverLimit > 0)
+    // Less than half a second over is a rounding of the limit, not worth a sentence.
+    if (tally.secondsOverLimit >= 0.5)
         out.push_back("Over the limit for " + seconds(tally.secondsOverLimit) + " s.");
     if (tally.playerBrakes > 0)
         out.push_back("Emergency brake pulled " + std::to_string(tally.playerBrakes) +

@@ -21,8 +21,7 @@ void ScoreCardView::showCard(const ScoreCard& score) {
     const auto text = cardLines(score);
     for (std::size_t i = 0; i < text.size(); ++i)
         if (TextLabel* label = lines.at(static_cast<long long>(i))) label->setText(text[i]);
-    if (total)
-        total->setText("Total: " + std::to_string(score.total) + " / " + std::to_string(kMaxTotal));
+    if (total) total->setText("Total " + std::to_string(score.total));
     for (std::size_t i = 0; i < stars.size(); ++i)
         setActive(stars.at(static_cast<long long>(i)), static_cast<int>(i) < score.stars);
     activate(card.get());

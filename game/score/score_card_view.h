@@ -21,7 +21,7 @@ class ScoreCardView : public Component {
 
     Ref<SceneObject> card;       // the card, shown beside the result panel
     RefList<TextLabel> lines;    // reaction, choices, speed, stations
-    Ref<TextLabel> total;        // "Total: 352 / 400"
+    Ref<TextLabel> total;        // "Total 352" (of 400)
     RefList<SceneObject> stars;  // the first, second and third star
     Ref<SceneObject> faultNote;  // shown beside the fail panel
     Ref<TextLabel> faultText;

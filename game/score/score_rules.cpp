@@ -80,8 +80,7 @@ bool plausibleCard(const ScoreCard& card) {
 
 std::array<std::string, 4> cardLines(const ScoreCard& card) {
     auto line = [](const char* what, int points) {
-        return std::string(what) + ": " + std::to_string(points) + " / " +
-               std::to_string(kLinePoints);
+        return std::string(what) + " " + std::to_string(points);
     };
     return {line("Reaction", card.reaction), line("Choices", card.choices),
             line("Speed", card.speed), line("Stations", card.stations)};

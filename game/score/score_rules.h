@@ -84,7 +84,7 @@ bool betterCard(const ScoreCard& card, const ScoreCard& best);
 // the total their sum, stars 1..3.
 bool plausibleCard(const ScoreCard& card);
 
-// The card as the player reads it, one line a figure ("Reaction    92").
+// The card as the player reads it, one line a figure ("Reaction 92").
 std::array<std::string, 4> cardLines(const ScoreCard& card);
 // What went wrong in a run that failed, one short sentence a fault, worst first.
 std::vector<std::string> faults(const ScoreRules& rules, const ScoreTally& tally);

@@ -23,9 +23,9 @@ namespace {
 using test::Scenario;
 
 const std::map<std::string, std::string> kRecorded = {
-    {"level1", "99775baf500e2a6c"},     {"level2", "7f31ad787c50c7f2"},
-    {"level3", "30b6555b1cd550d6"},     {"level4", "31e78fe265a5c12a"},
-    {"level5", "3afe3b5d487e2186"},     {"autopilot1", "e7e8ebcac4f3b75f"},
+    {"level1", "791b09b942e605f7"},     {"level2", "96bfb880ee847277"},
+    {"level3", "01cf778740f25fb9"},     {"level4", "dc7174c43b3379c7"},
+    {"level5", "218ec00bbab4ac87"},     {"autopilot1", "e7e8ebcac4f3b75f"},
     {"autopilot2", "d80fe100c64310ba"}, {"autopilot3", "303b49f0daaebee4"},
     {"autopilot4", "0151e9575667c7b4"}, {"autopilot5", "492cae35c78be785"},
 };

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <system_error>
 
+#include "platform/file/printable.h"
 #include "platform/store/file_calls.h"
 
 namespace ts {
@@ -28,12 +29,13 @@ auto retryOnInterrupt(Call call) {
 }
 
 std::string describe(std::string_view step, const std::filesystem::path& path, int error) {
-    return std::string(step) + " " + path.string() + ": " + std::generic_category().message(error);
+    return std::string(step) + " " + printablePath(path) + ": " +
+           std::generic_category().message(error);
 }
 
 std::string describeRename(const std::filesystem::path& from, const std::filesystem::path& to,
                            int error) {
-    return "rename " + from.string() + " to " + to.string() + ": " +
+    return "rename " + printablePath(from) + " to " + printablePath(to) + ": " +
            std::generic_category().message(error);
 }
 
@@ -186,7 +188,7 @@ KeptAside keepFileAside(const std::filesystem::path& file) {
         }
     }
     kept.error =
-        "no free name up to " + file.string() + ".bad-" + std::to_string(kMaxKeptAsideFiles);
+        "no free name up to " + printablePath(file) + ".bad-" + std::to_string(kMaxKeptAsideFiles);
     return kept;
 }
 
@@ -208,7 +210,7 @@ KeptAside keepCopyAside(const std::filesystem::path& file) {
             error = errno;
         }
         if (error != 0) {
-            kept.error = "copy " + file.string() + " to " + candidate.string() + ": " +
+            kept.error = "copy " + printablePath(file) + " to " + printablePath(candidate) + ": " +
                          std::generic_category().message(error);
             return kept;
         }
@@ -220,7 +222,7 @@ KeptAside keepCopyAside(const std::filesystem::path& file) {
         return kept;
     }
     kept.error =
-        "no free name up to " + file.string() + ".bad-" + std::to_string(kMaxKeptAsideFiles);
+        "no free name up to " + printablePath(file) + ".bad-" + std::to_string(kMaxKeptAsideFiles);
     return kept;
 }
 

@@ -7,6 +7,7 @@
 #include <exception>
 #include <system_error>
 
+#include "platform/file/printable.h"
 #include "platform/store/durable_file.h"
 
 namespace ts {
@@ -64,7 +65,7 @@ KeyValueStore::KeyValueStore(std::filesystem::path directory, Logger log)
         takeLock();
         load();
     } catch (const std::exception& e) {
-        warn(filePath_.string() + ": store could not be loaded (" + e.what() + ")");
+        warn(printablePath(filePath_) + ": store could not be loaded (" + e.what() + ")");
     }
 }
 
@@ -80,7 +81,7 @@ bool KeyValueStore::hasKey(std::string_view key) const {
 bool KeyValueStore::setInt(std::string_view key, int value) {
     try {
         if (!isValidStoreKey(key)) {
-            warn(filePath_.string() + ": refused key \"" + printableKey(key) +
+            warn(printablePath(filePath_) + ": refused key \"" + printableKey(key) +
                  "\" (keys are 1-64 characters of A-Z a-z 0-9 _ . -)");
             return false;
         }
@@ -97,7 +98,7 @@ bool KeyValueStore::setInt(std::string_view key, int value) {
         if (!saves()) return false;  // said once when the store opened
         return save();
     } catch (const std::exception& e) {
-        warn(filePath_.string() + ": could not save (" + e.what() + ")");
+        warn(printablePath(filePath_) + ": could not save (" + e.what() + ")");
         return false;
     }
 }
@@ -126,11 +127,11 @@ void KeyValueStore::takeLock() {
         case SaveFolderLock::State::Held:
             return;
         case SaveFolderLock::State::TakenByAnother:
-            warn(filePath_.string() + ": another game is using this save folder (" +
-                 lock_.lockFile().string() + " is locked); playing without saving");
+            warn(printablePath(filePath_) + ": another game is using this save folder (" +
+                 printablePath(lock_.lockFile()) + " is locked); playing without saving");
             return;
         case SaveFolderLock::State::Failed:
-            warn(filePath_.string() + ": playing without saving (" + lock_.error() + ")");
+            warn(printablePath(filePath_) + ": playing without saving (" + lock_.error() + ")");
             return;
     }
 }
@@ -157,7 +158,7 @@ void KeyValueStore::load() {
 void KeyValueStore::recover(const FilePrefix& read, std::string reason) {
     // No checksum vouches for anything read from a damaged file.
     for (const auto& entry : entries_) unverified_.insert(entry.first);
-    std::string line = filePath_.string() + ": " + reason;
+    std::string line = printablePath(filePath_) + ": " + reason;
     std::string recovered =
         entryCount(entries_.size()) + " recovered" + unverifiedList(unverified_);
     if (!saves()) {
@@ -170,7 +171,7 @@ void KeyValueStore::recover(const FilePrefix& read, std::string reason) {
     const bool readable = read.status == FilePrefix::Status::Read;
     KeptAside kept = readable ? keepCopyAside(filePath_) : keepFileAside(filePath_);
     if (kept.error.empty()) {
-        line += "; kept aside as " + kept.path.string();
+        line += "; kept aside as " + printablePath(kept.path);
     } else {
         damagedFileInPlace_ = true;
         line += "; could not keep it aside (" + kept.error + "), so it is left in place";
@@ -187,8 +188,9 @@ bool KeyValueStore::save() {
     if (damagedFileInPlace_) {
         KeptAside kept = keepCopyAside(filePath_);
         if (!kept.error.empty()) {
-            warn(filePath_.string() + ": not saved, the damaged file could not be kept aside (" +
-                 kept.error + "); the new value is kept in memory");
+            warn(printablePath(filePath_) +
+                 ": not saved, the damaged file could not be kept aside (" + kept.error +
+                 "); the new value is kept in memory");
             return false;
         }
         damagedFileInPlace_ = false;
@@ -196,12 +198,13 @@ bool KeyValueStore::save() {
     std::error_code error;
     if (!directory_.empty()) std::filesystem::create_directories(directory_, error);
     if (error) {
-        warn(filePath_.string() + ": not saved (create directory " + directory_.string() + ": " +
-             error.message() + "); the new value is kept in memory");
+        warn(printablePath(filePath_) + ": not saved (create directory " +
+             printablePath(directory_) + ": " + error.message() +
+             "); the new value is kept in memory");
         return false;
     }
     if (auto failure = writeFileDurably(filePath_, formatStoreText(entries_, unverified_))) {
-        warn(filePath_.string() + ": not saved (" + *failure +
+        warn(printablePath(filePath_) + ": not saved (" + *failure +
              "); the new value is kept in memory");
         return false;
     }

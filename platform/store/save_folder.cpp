@@ -9,6 +9,8 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/file/printable.h"
+
 namespace ts {
 
 namespace {
@@ -29,23 +31,24 @@ std::string makeFolder(const std::filesystem::path& folder) {
     if (std::filesystem::is_symlink(link)) {
         (void)std::filesystem::status(folder, error);
         if (error == std::errc::too_many_symbolic_link_levels) {
-            return folder.string() + " is a symbolic-link loop";
+            return printablePath(folder) + " is a symbolic-link loop";
         }
-        return folder.string() + " is a symbolic link to nothing (" +
-               std::filesystem::read_symlink(folder, ignored).string() + ")";
+        return printablePath(folder) + " is a symbolic link to nothing (" +
+               printablePath(std::filesystem::read_symlink(folder, ignored)) + ")";
     }
     if (std::filesystem::exists(link) && !std::filesystem::is_directory(folder, ignored)) {
-        return folder.string() + " is not a directory";
+        return printablePath(folder) + " is not a directory";
     }
     for (std::filesystem::path above = folder.parent_path();
          !above.empty() && above != above.parent_path(); above = above.parent_path()) {
         std::filesystem::file_status status = std::filesystem::status(above, ignored);
         if (std::filesystem::is_directory(status)) break;
         if (std::filesystem::exists(status)) {
-            return folder.string() + " lies under " + above.string() + ", not a directory";
+            return printablePath(folder) + " lies under " + printablePath(above) +
+                   ", not a directory";
         }
     }
-    return "cannot create " + folder.string() + " (" + error.message() + ")";
+    return "cannot create " + printablePath(folder) + " (" + error.message() + ")";
 }
 
 }  // namespace
@@ -63,7 +66,7 @@ SaveFolderLock SaveFolderLock::acquire(const std::filesystem::path& folder) {
                     O_RDONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) {
-        lock.error_ = "open " + lock.lockFile_.string() + ": " + errnoText(errno);
+        lock.error_ = "open " + printablePath(lock.lockFile_) + ": " + errnoText(errno);
         return lock;
     }
     int locked;
@@ -76,7 +79,7 @@ SaveFolderLock SaveFolderLock::acquire(const std::filesystem::path& folder) {
         if (error == EWOULDBLOCK) {
             lock.state_ = State::TakenByAnother;
         } else {
-            lock.error_ = "lock " + lock.lockFile_.string() + ": " + errnoText(error);
+            lock.error_ = "lock " + printablePath(lock.lockFile_) + ": " + errnoText(error);
         }
         return lock;
     }
@@ -114,13 +117,14 @@ std::string saveFolderProblem(const std::filesystem::path& folder) {
     do {
         fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
     } while (fd < 0 && errno == EINTR);
-    if (fd < 0) return "nothing can be saved in " + folder.string() + " (" + errnoText(errno) + ")";
+    if (fd < 0)
+        return "nothing can be saved in " + printablePath(folder) + " (" + errnoText(errno) + ")";
     int error = 0;
     if (::write(fd, "x", 1) != 1 || ::fsync(fd) != 0) error = errno;
     ::close(fd);
     ::unlink(probe.c_str());
     if (error != 0)
-        return "nothing can be saved in " + folder.string() + " (" + errnoText(error) + ")";
+        return "nothing can be saved in " + printablePath(folder) + " (" + errnoText(error) + ")";
     return "";
 }
 

@@ -120,8 +120,12 @@ std::vector<std::string> checkAllContent(const KindRegistry& kinds,
     HeadlessBackend files;  // reads from disk, as the engine's backends do
     ContentCatalog catalog;
     catalog.load(files, contentDir, errors);
-    // The first scene whose content uses each kind, for the scenes those kinds load.
+    // The first scene whose content uses each kind, for the scenes those kinds load, and the
+    // build indices that content names.
     std::vector<std::pair<const KindInfo*, std::string>> users;
+    const auto listed = [&catalog](long long index) {
+        return index >= 0 && static_cast<std::size_t>(index) < catalog.scenes().size();
+    };
     for (const CatalogEntry& e : catalog.scenes()) {
         const std::filesystem::path path = contentDir / e.file;
         std::string error;
@@ -132,11 +136,18 @@ std::vector<std::string> checkAllContent(const KindRegistry& kinds,
                              error);
             continue;
         }
-        std::vector<const KindInfo*> used;
+        SceneLoads loads;
         std::vector<std::string> lines =
-            validateSceneContent(kinds, *text, path.string(), e.name, contentDir, &used);
+            validateSceneContent(kinds, *text, path.string(), e.name, contentDir, &loads);
         errors.insert(errors.end(), lines.begin(), lines.end());
-        for (const KindInfo* kind : used) {
+        for (const auto& [field, index] : loads.indices) {
+            if (!listed(index)) {
+                errors.push_back(escapedText(catalog.fileName()) + ": no scene at build index " +
+                                 std::to_string(index) + ", which " + field + " in scene " +
+                                 inQuotes(e.name) + " loads");
+            }
+        }
+        for (const KindInfo* kind : loads.kinds) {
             auto known = std::find_if(users.begin(), users.end(),
                                       [kind](const auto& user) { return user.first == kind; });
             if (known == users.end()) users.emplace_back(kind, e.name);
@@ -153,7 +164,7 @@ std::vector<std::string> checkAllContent(const KindRegistry& kinds,
             }
         }
         for (int index : kind->buildIndicesLoaded) {
-            if (index < 0 || static_cast<std::size_t>(index) >= catalog.scenes().size()) {
+            if (!listed(index)) {
                 errors.push_back(escapedText(catalog.fileName()) + ": no scene at build index " +
                                  std::to_string(index) + user);
             }

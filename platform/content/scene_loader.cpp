@@ -186,6 +186,21 @@ std::filesystem::path rootFor(std::string_view fileName, const std::filesystem::
     return folder.empty() ? std::filesystem::path(".") : folder;
 }
 
+void noteLoads(const ScenePlan& plan, SceneLoads& loads) {
+    for (const PlannedComponent& c : plan.components) {
+        if (!c.kind) continue;
+        if (std::find(loads.kinds.begin(), loads.kinds.end(), c.kind) == loads.kinds.end())
+            loads.kinds.push_back(c.kind);
+        for (const PlannedField& f : c.fields) {
+            const auto& names = c.kind->buildIndexFields;
+            if (!f.info || std::find(names.begin(), names.end(), f.info->name) == names.end())
+                continue;
+            if (const long long* index = std::get_if<long long>(&f.value))
+                loads.indices.emplace_back(c.kind->name + "." + f.info->name, *index);
+        }
+    }
+}
+
 // Runs the custom field readers of `plan` on a scene that is thrown away.
 void checkCustomFields(const ScenePlan& plan, ContentErrors& errors) {
     HeadlessBackend backend;
@@ -200,7 +215,7 @@ std::vector<std::string> validateSceneContent(const KindRegistry& kinds, std::st
                                               std::string_view fileName,
                                               std::string_view expectedScene,
                                               const std::filesystem::path& contentRoot,
-                                              std::vector<const KindInfo*>* kindsUsed) {
+                                              SceneLoads* loads) {
     ContentErrors errors{std::string(fileName)};
     try {
         HeadlessBackend files;  // reads included files from disk, as the engine's backends do
@@ -212,13 +227,7 @@ std::vector<std::string> validateSceneContent(const KindRegistry& kinds, std::st
         JsonParseResult doc;
         ScenePlan plan;
         check(kinds, text, expectedScene, readInclude, doc, plan, errors);
-        if (kindsUsed) {
-            for (const PlannedComponent& c : plan.components) {
-                if (c.kind &&
-                    std::find(kindsUsed->begin(), kindsUsed->end(), c.kind) == kindsUsed->end())
-                    kindsUsed->push_back(c.kind);
-            }
-        }
+        if (loads) noteLoads(plan, *loads);
         // Custom fields of the entries that passed are worth checking even when
         // others failed: one run reports as much as it can.
         if (doc.ok() && plan.hasCustomFields && !errors.full()) checkCustomFields(plan, errors);

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace ts {
@@ -29,13 +30,21 @@ bool loadSceneContent(Scene& scene, std::string_view text, std::string_view file
 // error lines (none when the file would load). Included files are read from
 // disk relative to `fileName`'s directory. Custom fields are checked by
 // building into a scene of a private engine that is thrown away. A non-empty
+// What the components of a scene file (included ones too) load, for check-content's check that
+// the build list holds those scenes.
+struct SceneLoads {
+    std::vector<const KindInfo*> kinds;  // the kinds of the components, each once
+    // Build indices held by the components' index fields (KindInfo::buildIndexFields), with the
+    // field as "Kind.field".
+    std::vector<std::pair<std::string, long long>> indices;
+};
+
 // `expectedScene` is the name the file's "scene" must have; `contentRoot` is as for
-// loadSceneContent. The kinds of the file's components (included ones too) are added to
-// `kindsUsed`, when given, each once.
+// loadSceneContent. What the file's components load is added to `loads`, when given.
 std::vector<std::string> validateSceneContent(const KindRegistry& kinds, std::string_view text,
                                               std::string_view fileName,
                                               std::string_view expectedScene = {},
                                               const std::filesystem::path& contentRoot = {},
-                                              std::vector<const KindInfo*>* kindsUsed = nullptr);
+                                              SceneLoads* loads = nullptr);
 
 }  // namespace ts

@@ -92,6 +92,8 @@ struct KindInfo {
     // list for content that uses the kind must hold them (check-content says so).
     std::vector<std::string> scenesLoaded;
     std::vector<int> buildIndicesLoaded;
+    // Int fields that hold the build index of a scene the kind loads.
+    std::vector<std::string> buildIndexFields;
 
     const FieldInfo* field(std::string_view n) const;
     const OperationInfo* operation(std::string_view n) const;
@@ -146,6 +148,11 @@ class KindBuilder {
     }
     KindBuilder& loadsBuildIndex(int index) {
         info_.buildIndicesLoaded.push_back(index);
+        return *this;
+    }
+    // The int field `name` (described already) holds the build index of a scene the kind loads.
+    KindBuilder& buildIndexField(const char* name) {
+        info_.buildIndexFields.emplace_back(name);
         return *this;
     }
 

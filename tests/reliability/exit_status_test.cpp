@@ -111,10 +111,14 @@ TEST_F(ExitStatusTest, AMissingSceneTheGameLoadsFailsCheckContentAndTheRun) {
     const std::string content = contentWithoutSplash().string();
     Finished check = play({"check-content", "--content", content});
     EXPECT_EQ(check.status, 1);
-    ASSERT_EQ(check.errorLines.size(), 1u);
-    EXPECT_NE(check.errorLines[0].find("no scene named \"splashnew\", which Startscen in scene "
+    // One line a problem: the boot scene's code loads "splashnew" by name, and the menu's
+    // loader now names a build index past the shortened list.
+    ASSERT_EQ(check.errorLines.size(), 2u);
+    EXPECT_NE(check.errorLines[1].find("no scene named \"splashnew\", which Startscen in scene "
                                        "\"Boot\" loads"),
               std::string::npos)
+        << check.errorLines[1];
+    EXPECT_NE(check.errorLines[0].find("no scene at build index 4"), std::string::npos)
         << check.errorLines[0];
 
     // The run stops where the boot scene asks for it, instead of idling to the time limit.
@@ -123,6 +127,22 @@ TEST_F(ExitStatusTest, AMissingSceneTheGameLoadsFailsCheckContentAndTheRun) {
     ASSERT_EQ(run.errorLines.size(), 1u);
     EXPECT_EQ(run.errorLines[0],
               "trackside: scene load: no scene named \"splashnew\" in the build list");
+}
+
+TEST_F(ExitStatusTest, ABuildIndexThatContentLoadsMustBeInTheBuildList) {
+    const fs::path dir = tmp_.path() / "nolevel";
+    fs::copy(kContent, dir, fs::copy_options::recursive);
+    test::writeBytes(dir / "build_list.json", R"({"scenes": [
+        {"name": "Boot", "file": "boot.json"},
+        {"name": "splashnew", "file": "splashnew.json"},
+        {"name": "Menu", "file": "menu.json"},
+        {"name": "Gameplay 12 ambience", "file": "ambience.json"}]})");
+    Finished check = play({"check-content", "--content", dir.string()});
+    EXPECT_EQ(check.status, 1);
+    ASSERT_EQ(check.errorLines.size(), 1u);
+    EXPECT_EQ(check.errorLines[0], (dir / "build_list.json").string() +
+                                       ": no scene at build index 4, which "
+                                       "SmoothLoader.sceneIndex in scene \"Menu\" loads");
 }
 
 TEST_F(ExitStatusTest, ASceneThatFailsToLoadWhileRunningEndsTheRun) {

@@ -1,0 +1,130 @@
+// The shipped screens laid out at a desktop size (1280 x 720) and at two
+// phone shapes held sideways (844 x 390 and 1688 x 780, 19.5:9): no control,
+// hint or label lies under a banner placeholder's area, and on the small
+// phone every control is at least 44 px each way and no text is drawn
+// smaller than 12 px.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "packages/render/hud/hud_layout.h"
+#include "packages/render/hud/hud_renderer.h"
+#include "platform/scene/scene.h"
+#include "platform/ui/widgets.h"
+#include "render_support.h"
+
+namespace ts::test {
+namespace {
+
+struct Size {
+    int w, h;
+};
+constexpr Size kSizes[] = {{1280, 720}, {844, 390}, {1688, 780}};
+constexpr Size kPhone{844, 390};
+
+bool overlaps(const ScreenBox& a, const ScreenBox& b) {
+    return std::min(a.x1, b.x1) - std::max(a.x0, b.x0) > 0.5f &&
+           std::min(a.y1, b.y1) - std::max(a.y0, b.y0) > 0.5f;
+}
+
+bool isControl(const SceneObject& o) {
+    return o.find<Button>() || o.find<Slider>() || o.find<Toggle>();
+}
+
+std::string describe(const ScreenBox& b) {
+    return "(" + std::to_string(static_cast<int>(b.x0)) + "," +
+           std::to_string(static_cast<int>(b.y0)) + ")-(" + std::to_string(static_cast<int>(b.x1)) +
+           "," + std::to_string(static_cast<int>(b.y1)) + ")";
+}
+
+// Probes the screen as it stands now; `screen` names it in the failures.
+void probe(const Engine& engine, const std::string& screen) {
+    for (Size size : kSizes) {
+        HudLayout layout = layoutHud(engine, size.w, size.h);
+        AdBannerBoxes ads = adBannerBoxes(size.w, size.h);
+        const std::string where =
+            screen + " at " + std::to_string(size.w) + "x" + std::to_string(size.h);
+        for (const HudItem& item : layout.items) {
+            const ScreenBox& b = item.box;
+            // Backdrops that fill the screen (the loading screen, the canvas) lie
+            // under everything by design.
+            float area = (b.x1 - b.x0) * (b.y1 - b.y0);
+            if (area >= 0.9f * static_cast<float>(size.w * size.h)) continue;
+            for (const ScreenBox& banner : {ads.adaptive, ads.top, ads.topLeft})
+                EXPECT_FALSE(overlaps(b, banner))
+                    << where << ": " << item.object->name() << " " << describe(b)
+                    << " lies under a banner " << describe(banner);
+        }
+        if (size.w != kPhone.w || size.h != kPhone.h) continue;
+        for (const HudItem& item : layout.items) {
+            if (!isControl(*item.object)) continue;
+            EXPECT_GE(item.box.x1 - item.box.x0, 44 - 0.01f)
+                << where << ": " << item.object->name() << " is too narrow to touch";
+            EXPECT_GE(item.box.y1 - item.box.y0, 44 - 0.01f)
+                << where << ": " << item.object->name() << " is too low to touch";
+        }
+        render(engine, size.w, size.h);
+        const RenderStats& stats = offscreenRenderer().stats();
+        EXPECT_GE(stats.smallestHudText, 12 - 0.01f)
+            << where << ": \"" << stats.smallestHudTextRun << "\" is drawn too small";
+    }
+}
+
+// Shows each of `panels` on its own (the others of the list hidden) and probes it.
+void probePanels(ShippedGame& game, const std::string& screen,
+                 const std::vector<std::string>& panels) {
+    for (const std::string& name : panels) {
+        for (const std::string& other : panels) game.object(other)->setActive(other == name);
+        probe(game.engine(), screen + ", " + name);
+    }
+    for (const std::string& name : panels) game.object(name)->setActive(false);
+}
+
+TEST(ShippedLayout, MenuPanelsKeepClearOfBannersAndFitAPhone) {
+    ShippedGame game("Menu", std::nullopt);
+    game.playTo(1);
+    probe(game.engine(), "menu");
+    game.object("menupanel")->setActive(false);
+    probePanels(game, "menu", {"Modepanel", "levelpanel", "exitpanel", "loadingpanel"});
+}
+
+TEST(ShippedLayout, DrivingScreensKeepClearOfBannersAndFitAPhone) {
+    ShippedGame game("Gameplay 12", 0, "level1.script");
+    game.playTo(40);
+    probe(game.engine(), "driving");
+    game.object("moregroup")->setActive(true);
+    game.object("morebtn")->setActive(false);
+    game.object("lessbtn")->setActive(true);
+    probe(game.engine(), "driving with the folded controls open");
+    game.object("lessbtn")->setActive(false);
+    game.object("moregroup")->setActive(false);
+    game.object("morebtn")->setActive(true);
+    // Every hint in turn, with the turn prompts and the panels of the route.
+    game.object("hintPanel")->setActive(true);
+    probePanels(
+        game, "driving",
+        {"hintstop", "hintright", "hintleft", "hintslow", "hintlimit", "hintbusy", "hintbusywait"});
+    probePanels(game, "driving",
+                {"lefttrunarow", "Righttrunarow", "panelstop", "brakpanel", "traincomstopbtn",
+                 "opndoorbtn", "closedoorpanel", "startdooropn", "opendoorlv4", "drivbts",
+                 "backouthint", "swipbtn", "lvl2png", "Pausepanel", "celebrpanel", "completepanel",
+                 "failpanel", "l1_titlecard", "skipbtn"});
+}
+
+TEST(ShippedLayout, FoldedControlsOpenAndCloseFromOneButton) {
+    ShippedGame game("Gameplay 12", 0, "level1.script");
+    game.playTo(40);
+    SceneObject* group = game.object("moregroup");
+    EXPECT_FALSE(group->activeInHierarchy()) << "folded at the start";
+    for (const char* name : {"enginebtn", "cabinlightsbtn", "hornbtn", "bellbtn", "cabindoorbtn"})
+        EXPECT_EQ(game.object(name)->parent(), group) << name;
+    game.object("morebtn")->find<Button>()->press();
+    EXPECT_TRUE(group->activeInHierarchy());
+    EXPECT_FALSE(game.object("morebtn")->activeSelf());
+    game.object("lessbtn")->find<Button>()->press();
+    EXPECT_FALSE(group->activeInHierarchy());
+    EXPECT_TRUE(game.object("morebtn")->activeSelf());
+}
+
+}  // namespace
+}  // namespace ts::test

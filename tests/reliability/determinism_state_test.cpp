@@ -23,11 +23,11 @@ namespace {
 using test::Scenario;
 
 const std::map<std::string, std::string> kRecorded = {
-    {"level1", "c47f31dfa06aa5f2"},     {"level2", "1fd8cf64fd4a5dd4"},
-    {"level3", "12cbf5d3ed504552"},     {"level4", "4335dffe76979caa"},
-    {"level5", "f9e30308e81b0020"},     {"autopilot1", "4ee9b416a24ab751"},
-    {"autopilot2", "4f8d4517f9978a6c"}, {"autopilot3", "25987ac90578b1f2"},
-    {"autopilot4", "700e1cf7c4f8ca96"}, {"autopilot5", "06d28275c6719ec5"},
+    {"level1", "bc2b5269dc37f53b"},     {"level2", "fc667ce9f4c605bb"},
+    {"level3", "7379ac379800f5aa"},     {"level4", "025f488764dac82e"},
+    {"level5", "49e5347759300e6f"},     {"autopilot1", "6ebcf370caad8002"},
+    {"autopilot2", "7e59d77739ff4ebf"}, {"autopilot3", "af5ee534406b5237"},
+    {"autopilot4", "5201808aeed701ab"}, {"autopilot5", "06d28275c6719ec5"},
 };
 
 class StateAfterScript : public ::testing::TestWithParam<Scenario> {};

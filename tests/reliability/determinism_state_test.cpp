@@ -23,11 +23,11 @@ namespace {
 using test::Scenario;
 
 const std::map<std::string, std::string> kRecorded = {
-    {"level1", "bc2b5269dc37f53b"},     {"level2", "fc667ce9f4c605bb"},
-    {"level3", "7379ac379800f5aa"},     {"level4", "025f488764dac82e"},
-    {"level5", "49e5347759300e6f"},     {"autopilot1", "6ebcf370caad8002"},
-    {"autopilot2", "7e59d77739ff4ebf"}, {"autopilot3", "af5ee534406b5237"},
-    {"autopilot4", "5201808aeed701ab"}, {"autopilot5", "06d28275c6719ec5"},
+    {"level1", "c786f4893b1810ae"},     {"level2", "35e6052d9d469d06"},
+    {"level3", "75bf39fce993ef4f"},     {"level4", "6ed161caf1aed37f"},
+    {"level5", "2e1a3082b8fbd75c"},     {"autopilot1", "1866cb5393dd525e"},
+    {"autopilot2", "f5277d9bddd163bf"}, {"autopilot3", "1c87b1e193e2a54b"},
+    {"autopilot4", "883f0130af924f17"}, {"autopilot5", "492cae35c78be785"},
 };
 
 class StateAfterScript : public ::testing::TestWithParam<Scenario> {};

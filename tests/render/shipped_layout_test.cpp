@@ -111,6 +111,21 @@ TEST(ShippedLayout, DrivingScreensKeepClearOfBannersAndFitAPhone) {
                  "failpanel", "l1_titlecard", "skipbtn"});
 }
 
+TEST(ShippedLayout, EndPanelsWithTheirScoreKeepClearOfBannersAndFitAPhone) {
+    // As the scripts end: the result panel with its score card, the fail panel
+    // with its note of what went wrong, their texts filled in.
+    ShippedGame done("Gameplay 12", 0, "level1.script");
+    done.playTo(306);
+    ASSERT_TRUE(done.object("completepanel")->activeInHierarchy());
+    ASSERT_TRUE(done.object("scorecard")->activeInHierarchy());
+    probe(done.engine(), "level 1's result");
+    ShippedGame crashed("Gameplay 12", 3, "level4-wrong-line.script");
+    crashed.playTo(299);
+    ASSERT_TRUE(crashed.object("failpanel")->activeInHierarchy());
+    ASSERT_TRUE(crashed.object("scorefaults")->activeInHierarchy());
+    probe(crashed.engine(), "level 4's crash");
+}
+
 TEST(ShippedLayout, FoldedControlsOpenAndCloseFromOneButton) {
     ShippedGame game("Gameplay 12", 0, "level1.script");
     game.playTo(40);

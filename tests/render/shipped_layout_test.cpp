@@ -5,10 +5,12 @@
 // smaller than 12 px.
 #include <gtest/gtest.h>
 
-#include <functional>
+#include <cmath>
 
+#include "packages/render/camera.h"
 #include "packages/render/hud/hud_layout.h"
 #include "packages/render/hud/hud_renderer.h"
+#include "packages/render/world/mat4.h"
 #include "platform/scene/scene.h"
 #include "platform/ui/widgets.h"
 #include "render_support.h"
@@ -124,6 +126,46 @@ TEST(ShippedLayout, EndPanelsWithTheirScoreKeepClearOfBannersAndFitAPhone) {
     ASSERT_TRUE(crashed.object("failpanel")->activeInHierarchy());
     ASSERT_TRUE(crashed.object("scorefaults")->activeInHierarchy());
     probe(crashed.engine(), "level 4's crash");
+}
+
+TEST(ShippedLayout, TheLineAheadOfTheCabStaysClearOfTheDrivingHud) {
+    // Level 1 on its first straight, from the cab: the line from 15 m to 300 m
+    // ahead lies under no element of the driving HUD, at every screen shape.
+    ShippedGame game("Gameplay 12", 0, "level1.script");
+    game.playTo(40);
+    const Camera* camera = chooseCamera(game.engine());
+    ASSERT_NE(camera, nullptr);
+    ASSERT_EQ(camera->object().name(), "cabcam");
+    Vec3 eye = camera->object().worldPosition();
+    Quat look = camera->object().worldRotation();
+    Vec3 forward = look.rotate({0, 0, 1});
+    float flat = std::sqrt(forward.x * forward.x + forward.z * forward.z);
+    ASSERT_GT(flat, 0.5f);
+    Vec3 along{forward.x / flat, 0, forward.z / flat};
+    for (Size size : kSizes) {
+        Mat4 viewProj = Mat4::perspective(camera->fov, static_cast<float>(size.w) / size.h,
+                                          camera->near, camera->far) *
+                        Mat4::view(eye, look);
+        HudLayout layout = layoutHud(game.engine(), size.w, size.h);
+        for (float d : {15.0f, 25.0f, 40.0f, 70.0f, 120.0f, 200.0f, 300.0f}) {
+            float w = 0;
+            Vec3 rail{eye.x + along.x * d, 0.2f, eye.z + along.z * d};
+            Vec3 ndc = viewProj.project(rail, w);
+            ASSERT_GT(w, 0) << d << " m ahead is behind the camera";
+            float x = (ndc.x + 1) / 2 * static_cast<float>(size.w);
+            float y = (ndc.y + 1) / 2 * static_cast<float>(size.h);
+            ASSERT_TRUE(x > 0 && x < size.w && y > 0 && y < size.h)
+                << d << " m ahead is off screen";
+            for (const HudItem& item : layout.items) {
+                const ScreenBox& b = item.box;
+                float area = (b.x1 - b.x0) * (b.y1 - b.y0);
+                if (area >= 0.9f * static_cast<float>(size.w * size.h)) continue;
+                EXPECT_FALSE(b.contains(x, y))
+                    << size.w << "x" << size.h << ": " << item.object->name() << " covers the line "
+                    << d << " m ahead";
+            }
+        }
+    }
 }
 
 TEST(ShippedLayout, FoldedControlsOpenAndCloseFromOneButton) {

@@ -46,6 +46,10 @@ void probe(const Engine& engine, const std::string& screen) {
         AdBannerBoxes ads = adBannerBoxes(size.w, size.h);
         const std::string where =
             screen + " at " + std::to_string(size.w) + "x" + std::to_string(size.h);
+        // The banners stay inside the strip the content keeps free for them.
+        for (const ScreenBox& banner : {ads.adaptive, ads.top, ads.topLeft})
+            EXPECT_GE(banner.y0, static_cast<float>(size.h) - kAdStripHeight * layout.scale)
+                << where;
         for (const HudItem& item : layout.items) {
             const ScreenBox& b = item.box;
             // Backdrops that fill the screen (the loading screen, the canvas) lie

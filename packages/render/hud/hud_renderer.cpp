@@ -294,9 +294,8 @@ std::string withValue(const std::string& label, float value) {
 
 // A slider's label as it fits: in full, or without its part in brackets
 // when the full text would be too small to read.
-std::string fittingLabel(const HudBatch& b, const std::string& text, const ScreenBox& box,
+std::string fittingLabel(const HudBatch& b, const std::string& label, const ScreenBox& box,
                          float size, float smallest) {
-    std::string label = text;
     if (b.fittedSize(label, box.x1 - box.x0, box.y1 - box.y0, size) >= smallest) return label;
     std::size_t cut = label.find(" (");
     return cut == std::string::npos ? label : label.substr(0, cut);

@@ -310,7 +310,7 @@ void slider(HudBatch& b, const SceneObject& o, const Slider& s, const ScreenBox&
     float w = box.x1 - box.x0, h = box.y1 - box.y0;
     bool vertical = s.vertical;
     float cross = vertical ? w : h;
-    float thick = std::max(6 * scale, cross * 0.32f);
+    float thick = std::max(6 * scale, std::min(cross * 0.32f, 22 * scale));
     float knob = std::min(cross * 0.46f, thick * 1.5f);
     // A vertical slider keeps its label inside its own box, at the top, so
     // that sliders standing side by side never share the space above them.

@@ -178,9 +178,15 @@ std::string WebGame::stateJson() const {
     return "{\"scenes\":" + scenes + ",\"frame\":" + std::to_string(engine.frame()) +
            ",\"time\":" + number(engine.time()) + ",\"timeScale\":" + number(engine.timeScale()) +
            ",\"speed\":" + std::to_string(options_.speed) +
+           ",\"trainSpeed\":" + number(drivenSpeed()) +
            ",\"width\":" + std::to_string(canvas_->width()) +
            ",\"height\":" + std::to_string(canvas_->height()) + ",\"autopilot\":" + pilot +
            ",\"store\":" + store + "}";
+}
+
+bool WebGame::setStoreInt(const std::string& key, int value) {
+    KeyValueStore* store = game_->engine().store();
+    return store && store->setInt(key, value);
 }
 
 std::string WebGame::controlsJson() const {

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The browser build (docs/web.md).
 #
-#   scripts/web.sh build                  builds the page into build/web/web/
+#   scripts/web.sh build                  builds the page into build/web/page/
 #   scripts/web.sh serve [--host H] [--port P]
 #                                         builds it, then serves it (default 127.0.0.1:8000)
 #   scripts/web.sh test                   builds it, then runs the tests in headless Chromium
@@ -12,7 +12,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 export NODE_PATH=/usr/share/nodejs
-page_dir=build/web/web
+page_dir=build/web/page
 
 usage() {
     sed -n '2,10p' "$0" | sed 's/^# \{0,1\}//'
@@ -26,7 +26,7 @@ build() {
     fi
     cmake --preset web >/dev/null
     cmake --build --preset web -j "${TRACKSIDE_WEB_JOBS:-$(nproc)}"
-    echo "web.sh: the page is in $page_dir/ (index.html, index.js, index.wasm, index.data)"
+    echo "web.sh: the page is in $page_dir/"
 }
 
 serve() {
@@ -40,7 +40,7 @@ serve() {
     done
     build
     echo "web.sh: serving http://$host:$port/ (Ctrl+C stops)"
-    exec python3 -m http.server "$port" --bind "$host" --directory "$page_dir"
+    exec node web-tests/lib/server.mjs "$page_dir" "$host" "$port"
 }
 
 run_tests() {

@@ -1,7 +1,12 @@
-// A static file server on 127.0.0.1 for the built page, on a free port.
+// A static file server for the built page, on Node's own modules only. It
+// hands out a file's precompressed form (file.br, file.gz beside it) when
+// the browser accepts that encoding, as a production server would.
+//
+// As a program (scripts/web.sh serve): node server.mjs DIR [HOST] [PORT]
 import fs from 'node:fs';
 import http from 'node:http';
 import path from 'node:path';
+import { fileURLToPath } from 'node:url';
 
 const kTypes = {
   '.html': 'text/html; charset=utf-8',
@@ -12,8 +17,19 @@ const kTypes = {
   '.png': 'image/png',
 };
 
-// Serves `root`; resolves to {url, close()}.
-export function serve(root) {
+const kEncodings = [['br', '.br'], ['gzip', '.gz']];
+
+// The file to send for `file` and the encoding it is in ('' for none).
+function pickEncoding(file, accepted) {
+  const wanted = (accepted || '').split(',').map((part) => part.trim().split(';')[0]);
+  for (const [encoding, suffix] of kEncodings)
+    if (wanted.includes(encoding) && fs.existsSync(file + suffix)) return [file + suffix, encoding];
+  return [file, ''];
+}
+
+// Serves `root` on `host`:`port` (0: a free one); resolves to {url, close()}.
+// `log` (optional) gets one line per request.
+export function serve(root, { host = '127.0.0.1', port = 0, log } = {}) {
   const base = path.resolve(root);
   const server = http.createServer((request, response) => {
     const name = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
@@ -22,26 +38,43 @@ export function serve(root) {
       response.writeHead(403).end();
       return;
     }
-    fs.readFile(file, (error, bytes) => {
+    const [sent, encoding] = pickEncoding(file, request.headers['accept-encoding']);
+    fs.readFile(sent, (error, bytes) => {
+      log?.(`${request.method} ${request.url} ${error ? 404 : 200}${encoding ? ' ' + encoding : ''}`);
       if (error) {
         response.writeHead(404).end();
         return;
       }
-      response.writeHead(200, {
+      const headers = {
         'Content-Type': kTypes[path.extname(file)] || 'application/octet-stream',
         'Cache-Control': 'no-store',
-      });
+        'Vary': 'Accept-Encoding',
+      };
+      if (encoding) headers['Content-Encoding'] = encoding;
+      response.writeHead(200, headers);
       response.end(bytes);
     });
   });
   return new Promise((resolve, reject) => {
     server.once('error', reject);
-    server.listen(0, '127.0.0.1', () => {
-      const { port } = server.address();
+    server.listen(port, host, () => {
       resolve({
-        url: `http://127.0.0.1:${port}/`,
-        close: () => new Promise((done) => server.close(done)),
+        url: `http://${host}:${server.address().port}/`,
+        close: () => new Promise((done) => {
+          server.closeAllConnections?.();
+          server.close(done);
+        }),
       });
     });
   });
+}
+
+if (process.argv[1] && path.resolve(process.argv[1]) === fileURLToPath(import.meta.url)) {
+  const [dir, host = '127.0.0.1', port = '8000'] = process.argv.slice(2);
+  if (!dir) {
+    console.error('server.mjs: usage: node server.mjs DIR [HOST] [PORT]');
+    process.exit(2);
+  }
+  const { url } = await serve(dir, { host, port: Number(port) });
+  console.log(`serving ${dir} on ${url} (Ctrl+C stops)`);
 }

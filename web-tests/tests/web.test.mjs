@@ -17,7 +17,7 @@ import { decodePng, pictureStats } from '../lib/png.mjs';
 import { serve } from '../lib/server.mjs';
 
 const repo = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..', '..');
-const pageDir = process.env.TRACKSIDE_WEB_DIR || path.join(repo, 'build', 'web', 'web');
+const pageDir = process.env.TRACKSIDE_WEB_DIR || path.join(repo, 'build', 'web', 'page');
 const shotDir = process.env.TRACKSIDE_WEB_SHOTS || path.join(repo, 'build', 'web', 'screenshots');
 // Level 1 takes about 320 s of game time; at 120 game frames a shown frame
 // that is under 200 shown frames.
@@ -64,7 +64,8 @@ describe('the browser build', () => {
     let release;
     const held = new Promise((resolve) => { release = resolve; });
     const page = await browser.context.newPage();
-    await page.route('**/index.data', async (route) => {
+    // (On the context: the service worker fetches the files on the first visit.)
+    await browser.context.route('**/index.data', async (route) => {
       await held;
       await route.continue();
     });
@@ -93,6 +94,7 @@ describe('the browser build', () => {
       return state.width === 740 && state.height === 360;
     }, null, { polling: 100, timeout: 10000 });
     await page.setViewportSize({ width: 844, height: 390 });
+    await browser.context.unroute('**/index.data');
     await page.close();
   });
 
@@ -144,7 +146,7 @@ describe('the browser build', () => {
     // The save reached IndexedDB.
     await game.page.waitForFunction(() => {
       const save = window.trackside.save();
-      return save.copies > 0 && !save.busy && save.error === '';
+      return save.stored > 0 && !save.busy() && save.error === '';
     }, null, { polling: 100, timeout: 30000 });
     assert.deepEqual(game.errors, []);
 

@@ -2,8 +2,10 @@
 // into a cache of its own (named after the build), and from then on serves
 // the page from that cache, so the game starts and plays with no network.
 // A new build is a new worker with a new cache: it is filled whole before the
-// new worker takes over, and the old cache is deleted once it has. A page
-// keeps the worker it started with, so it never mixes files of two builds.
+// new worker takes over, and the old cache is deleted once it has. It takes
+// over once no page runs the old build, or when the one page of the site asks
+// before it starts the game; a page keeps the worker it started with, so it
+// never mixes files of two builds.
 // make_page.mjs fills in the version and the file list.
 'use strict';
 
@@ -82,5 +84,15 @@ self.addEventListener('fetch', (event) => {
     const hit = await cache.match(name);
     // Missing only while the install is still filling the cache.
     return hit || fetch(event.request);
+  })());
+});
+
+// A page about to start asks the waiting worker of a new build to take over;
+// it does when that page is the site's only one.
+self.addEventListener('message', (event) => {
+  if (!event.data || event.data.type !== 'trackside-take-over') return;
+  event.waitUntil((async () => {
+    const windows = await self.clients.matchAll({ type: 'window', includeUncontrolled: true });
+    if (windows.length <= 1) await self.skipWaiting();
   })());
 });

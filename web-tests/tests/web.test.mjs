@@ -13,6 +13,7 @@ import { fileURLToPath } from 'node:url';
 
 import { launchPhone } from '../lib/browser.mjs';
 import { openGame } from '../lib/game_page.mjs';
+import { fakeGamepad, kPad } from '../lib/gamepad.mjs';
 import { decodePng, pictureStats } from '../lib/png.mjs';
 import { serve } from '../lib/server.mjs';
 
@@ -98,8 +99,8 @@ describe('the browser build', () => {
     await page.close();
   });
 
-  test('taps and clicks start a level; a hidden page pauses it, Escape resumes', { timeout: 3 * kMinute }, async () => {
-    const game = await openGame(browser.context, server.url, '?ads=0');
+  test('taps and clicks start a level and drive it, sound from the first tap; a hidden page pauses it, Escape resumes; a game controller drives', { timeout: 4 * kMinute }, async () => {
+    const game = await openGame(browser.context, server.url, '?ads=0', fakeGamepad);
     await game.page.evaluate(() => {
       // Count the page's fullscreen requests (the first tap makes one).
       window.fullscreenRequests = 0;
@@ -114,6 +115,7 @@ describe('the browser build', () => {
 
     await game.tap('playbtn');
     assert.equal(await game.page.evaluate(() => window.fullscreenRequests), 1, 'the first tap asks for fullscreen');
+    await game.page.waitForFunction(() => window.trackside.audio().state === 'running', null, { timeout: 10000 });
     await game.tap('routemodebtn');
     await game.click('Select');
     await game.tap('Level1btn');
@@ -127,6 +129,31 @@ describe('the browser build', () => {
     await game.setHidden(false);
     await game.page.keyboard.press('Escape');
     await game.waitForControl('pausebtn', 10000);
+
+    await game.tap('Drivebutton');
+    await game.explained('the train moving after Drive was tapped', () => game.page.waitForFunction(
+      () => Math.abs(window.trackside.state().trainSpeed) > 3, null, { polling: 100, timeout: kMinute }));
+    const sound = await game.page.evaluate(() => window.trackside.audio());
+    assert.equal(sound.kind, 'worklet');
+    assert.ok(sound.blocks > 10, `the mixer feeds the worklet (${sound.blocks} blocks)`);
+    await screenshot(game, 'web-phone-driving.png');
+
+    // The controller: Start pauses and resumes; the left trigger pulled
+    // brakes the train to a stand, let go it drives on.
+    const pad = (index, travel) => game.page.evaluate(([i, t]) => window.testPad.set(i, t), [index, travel]);
+    await game.page.evaluate(() => { window.testPad.connected = true; });
+    await pad(kPad.start, 1);
+    await game.waitForControl('pauseresumebtn', 10000);
+    await pad(kPad.start, 0);
+    await pad(kPad.start, 1);
+    await game.waitForControl('pausebtn', 10000);
+    await pad(kPad.start, 0);
+    await pad(kPad.leftTrigger, 1);
+    await game.explained('the train braked by the left trigger', () => game.page.waitForFunction(
+      () => Math.abs(window.trackside.state().trainSpeed) < 0.5, null, { polling: 100, timeout: kMinute }));
+    await pad(kPad.leftTrigger, 0);
+    await game.explained('the train driving on once the trigger is let go', () => game.page.waitForFunction(
+      () => Math.abs(window.trackside.state().trainSpeed) > 2, null, { polling: 100, timeout: kMinute }));
     assert.deepEqual(game.errors, []);
     await game.page.close();
   });

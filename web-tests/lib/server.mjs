@@ -27,10 +27,36 @@ function pickEncoding(file, accepted) {
   return [file, ''];
 }
 
+// A slow network, shared by all requests: each response waits `latencyMs`,
+// then its bytes go out at `bytesPerSecond` in all (chunks of 16 KiB queued
+// one after the other).
+class SlowLink {
+  constructor({ latencyMs, bytesPerSecond }) {
+    this.latencyMs = latencyMs;
+    this.bytesPerSecond = bytesPerSecond;
+    this.freeAt = 0;
+  }
+
+  async send(response, bytes) {
+    await new Promise((done) => setTimeout(done, this.latencyMs));
+    for (let at = 0; at < bytes.length; at += 16384) {
+      const chunk = bytes.subarray(at, at + 16384);
+      const start = Math.max(Date.now(), this.freeAt);
+      this.freeAt = start + (chunk.length / this.bytesPerSecond) * 1000;
+      await new Promise((done) => setTimeout(done, this.freeAt - Date.now()));
+      response.write(chunk);
+    }
+    response.end();
+  }
+}
+
 // Serves `root` on `host`:`port` (0: a free one); resolves to {url, close()}.
-// `log` (optional) gets one line per request.
-export function serve(root, { host = '127.0.0.1', port = 0, log } = {}) {
+// `log` (optional) gets one line per request, `counted` (optional) the path and
+// the body's size in bytes as sent; `slow` ({latencyMs, bytesPerSecond})
+// makes the network slow.
+export function serve(root, { host = '127.0.0.1', port = 0, log, counted, slow } = {}) {
   const base = path.resolve(root);
+  const link = slow ? new SlowLink(slow) : null;
   const server = http.createServer((request, response) => {
     const name = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
     const file = path.join(base, name.endsWith('/') ? name + 'index.html' : name);
@@ -51,8 +77,11 @@ export function serve(root, { host = '127.0.0.1', port = 0, log } = {}) {
         'Vary': 'Accept-Encoding',
       };
       if (encoding) headers['Content-Encoding'] = encoding;
+      headers['Content-Length'] = bytes.length;
+      counted?.(name, bytes.length);
       response.writeHead(200, headers);
-      response.end(bytes);
+      if (link) link.send(response, bytes);
+      else response.end(bytes);
     });
   });
   return new Promise((resolve, reject) => {

@@ -67,11 +67,17 @@ class SceneObject {
     // Adds a component of kind T (registered on first use).
     template <class T, class... Args>
     T& add(Args&&... args);
-    // The first component of kind T (or derived from it), or null.
+    // The first component of kind T (or derived from it), or null. A final T
+    // is found by its kind's key, without a dynamic cast.
     template <class T>
     T* find() const {
-        for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        if constexpr (std::is_final_v<T>) {
+            for (const auto& c : components_)
+                if (c->kind_->key == kindKey<T>()) return static_cast<T*>(c.get());
+        } else {
+            for (const auto& c : components_)
+                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        }
         return nullptr;
     }
     Component* findByKind(std::string_view kindName) const;

@@ -41,7 +41,9 @@ void RigidBody::describe(KindBuilder<RigidBody>& k) {
 }
 
 void RigidBody::setDrag(float drag) {
-    scene().record(TraceKind::TrainControl, object().name() + "/drag", static_cast<double>(drag));
+    if (scene().tracing())
+        scene().record(TraceKind::TrainControl, object().name() + "/drag",
+                       static_cast<double>(drag));
     drag_ = drag;
 }
 

@@ -61,6 +61,10 @@ void Scene::record(TraceKind kind, std::string_view object, TraceValue value) co
     engine_->record(this, kind, object, std::move(value));
 }
 
+bool Scene::tracing() const {
+    return engine_->trace().enabled();
+}
+
 void Scene::unroot(SceneObject& o) {
     roots_.erase(std::remove(roots_.begin(), roots_.end(), &o), roots_.end());
 }

@@ -63,7 +63,7 @@ void SceneObject::setLocalPosition(Vec3 p) {
 }
 
 void SceneObject::setLocalRotation(Quat q) {
-    scene_->record(TraceKind::LocalRotation, name_, q.toEuler());
+    if (scene_->tracing()) scene_->record(TraceKind::LocalRotation, name_, q.toEuler());
     localRotation_ = q.normalized();
 }
 
@@ -86,12 +86,14 @@ void SceneObject::setWorldPosition(Vec3 p) {
 void SceneObject::setWorldRotation(Quat q) {
     localRotation_ =
         parent_ ? (parent_->worldRotation().conjugate() * q).normalized() : q.normalized();
-    scene_->record(TraceKind::LocalRotation, name_, localRotation_.toEuler());
+    if (scene_->tracing())
+        scene_->record(TraceKind::LocalRotation, name_, localRotation_.toEuler());
 }
 
 void SceneObject::rotateLocal(Vec3 axis, float degrees) {
     localRotation_ = (localRotation_ * Quat::axisAngle(axis, degrees)).normalized();
-    scene_->record(TraceKind::LocalRotation, name_, localRotation_.toEuler());
+    if (scene_->tracing())
+        scene_->record(TraceKind::LocalRotation, name_, localRotation_.toEuler());
 }
 
 void SceneObject::placeSilently(Vec3 p, Quat q) {

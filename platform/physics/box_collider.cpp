@@ -12,9 +12,10 @@ void BoxCollider::describe(KindBuilder<BoxCollider>& k) {
 }
 
 Aabb BoxCollider::worldBounds() const {
-    const SceneObject& o = object();
-    Quat r = o.worldRotation();
-    Vec3 c = o.worldPosition() + r.rotate(center);
+    Vec3 p;
+    Quat r;
+    object().worldPlacement(p, r);
+    Vec3 c = p + r.rotate(center);
     Vec3 h = size * 0.5f;
     Vec3 ax = r.rotate({h.x, 0, 0}), ay = r.rotate({0, h.y, 0}), az = r.rotate({0, 0, h.z});
     Vec3 e{std::fabs(ax.x) + std::fabs(ay.x) + std::fabs(az.x),

@@ -69,7 +69,10 @@ void SceneObject::setLocalRotation(Quat q) {
 
 Vec3 SceneObject::worldPosition() const {
     if (!parent_) return localPosition_;
-    return parent_->worldPosition() + parent_->worldRotation().rotate(localPosition_);
+    Vec3 p;
+    Quat r;
+    parent_->worldPlacement(p, r);
+    return p + r.rotate(localPosition_);
 }
 
 Quat SceneObject::worldRotation() const {
@@ -77,10 +80,29 @@ Quat SceneObject::worldRotation() const {
     return parent_->worldRotation() * localRotation_;
 }
 
+void SceneObject::worldPlacement(Vec3& position, Quat& rotation) const {
+    if (!parent_) {
+        position = localPosition_;
+        rotation = localRotation_;
+        return;
+    }
+    Vec3 p;
+    Quat r;
+    parent_->worldPlacement(p, r);
+    position = p + r.rotate(localPosition_);
+    rotation = r * localRotation_;
+}
+
 void SceneObject::setWorldPosition(Vec3 p) {
     scene_->record(TraceKind::WorldPosition, name_, p);
-    localPosition_ =
-        parent_ ? parent_->worldRotation().conjugate().rotate(p - parent_->worldPosition()) : p;
+    if (!parent_) {
+        localPosition_ = p;
+        return;
+    }
+    Vec3 pp;
+    Quat pr;
+    parent_->worldPlacement(pp, pr);
+    localPosition_ = pr.conjugate().rotate(p - pp);
 }
 
 void SceneObject::setWorldRotation(Quat q) {
@@ -98,8 +120,10 @@ void SceneObject::rotateLocal(Vec3 axis, float degrees) {
 
 void SceneObject::placeSilently(Vec3 p, Quat q) {
     if (parent_) {
-        Quat pr = parent_->worldRotation();
-        localPosition_ = pr.conjugate().rotate(p - parent_->worldPosition());
+        Vec3 pp;
+        Quat pr;
+        parent_->worldPlacement(pp, pr);
+        localPosition_ = pr.conjugate().rotate(p - pp);
         localRotation_ = (pr.conjugate() * q).normalized();
     } else {
         localPosition_ = p;

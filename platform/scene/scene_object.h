@@ -57,6 +57,8 @@ class SceneObject {
     void setLocalScale(Vec3 s) { localScale_ = s; }
     Vec3 worldPosition() const;
     Quat worldRotation() const;
+    // Both in one walk up the parents (the same values as the two above).
+    void worldPlacement(Vec3& position, Quat& rotation) const;
     void setWorldPosition(Vec3 p);
     void setWorldRotation(Quat q);
     // Turns the object about one of its own axes by `degrees`.

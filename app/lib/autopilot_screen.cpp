@@ -35,7 +35,7 @@ struct Parts {
 
 template <class T>
 void keepFirst(Component* c, T*& slot) {
-    if (!slot && c->kind().key == kindKey<std::remove_const_t<T>>()) slot = static_cast<T*>(c);
+    if (!slot && c->kindKey() == kindKey<std::remove_const_t<T>>()) slot = static_cast<T*>(c);
 }
 
 Parts partsOf(const SceneObject& o) {

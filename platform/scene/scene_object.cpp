@@ -141,6 +141,7 @@ Component& SceneObject::attach(std::unique_ptr<Component> component, const KindI
     Component& c = *component;
     c.object_ = this;
     c.kind_ = &kind;
+    c.kindKey_ = kind.key;
     c.stepMask_ = kind.stepMask;
     for (const auto& label : kind.labelers) label(c);
     components_.push_back(std::move(component));

@@ -75,7 +75,7 @@ class SceneObject {
     T* find() const {
         if constexpr (std::is_final_v<T>) {
             for (const auto& c : components_)
-                if (c->kind_->key == kindKey<T>()) return static_cast<T*>(c.get());
+                if (c->kindKey_ == kindKey<T>()) return static_cast<T*>(c.get());
         } else {
             for (const auto& c : components_)
                 if (auto* t = dynamic_cast<T*>(c.get())) return t;

@@ -212,6 +212,7 @@ SceneObject& Scene::copyObject(const SceneObject& original) {
         to.tag_ = from.tag_;
         to.localPosition_ = from.localPosition_;
         to.localRotation_ = from.localRotation_;
+        to.markPlaced();
         to.localScale_ = from.localScale_;
         copies[&from] = &to;
         order.emplace_back(&from, &to);
@@ -221,6 +222,7 @@ SceneObject& Scene::copyObject(const SceneObject& original) {
     SceneObject& root = makeCopies(makeCopies, original, nullptr);
     root.localPosition_ = original.worldPosition();
     root.localRotation_ = original.worldRotation();
+    root.markPlaced();
 
     // Then the components; kinds that content cannot create are left out.
     std::map<const Component*, Component*> componentCopies;

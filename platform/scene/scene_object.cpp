@@ -7,8 +7,23 @@
 
 namespace ts {
 
+namespace {
+std::uint64_t placements = 0;
+}  // namespace
+
+std::uint64_t SceneObject::placementClock() {
+    return placements;
+}
+
+void SceneObject::markPlaced() {
+    placedAt_ = ++placements;
+}
+
 SceneObject::SceneObject(Scene& scene, std::string name)
-    : scene_(&scene), name_(std::move(name)), life_(std::make_shared<const int>(0)) {}
+    : scene_(&scene),
+      name_(std::move(name)),
+      placedAt_(++placements),
+      life_(std::make_shared<const int>(0)) {}
 
 SceneObject::~SceneObject() = default;
 
@@ -43,6 +58,7 @@ void SceneObject::setParent(SceneObject* parent, bool keepWorld) {
         scene_->unroot(*this);
     }
     parent_ = parent;
+    markPlaced();
     if (parent_) {
         parent_->children_.push_back(this);
     } else {
@@ -60,11 +76,13 @@ void SceneObject::setParent(SceneObject* parent, bool keepWorld) {
 void SceneObject::setLocalPosition(Vec3 p) {
     scene_->record(TraceKind::LocalPosition, name_, p);
     localPosition_ = p;
+    markPlaced();
 }
 
 void SceneObject::setLocalRotation(Quat q) {
     if (scene_->tracing()) scene_->record(TraceKind::LocalRotation, name_, q.toEuler());
     localRotation_ = q.normalized();
+    markPlaced();
 }
 
 Vec3 SceneObject::worldPosition() const {
@@ -95,6 +113,7 @@ void SceneObject::worldPlacement(Vec3& position, Quat& rotation) const {
 
 void SceneObject::setWorldPosition(Vec3 p) {
     scene_->record(TraceKind::WorldPosition, name_, p);
+    markPlaced();
     if (!parent_) {
         localPosition_ = p;
         return;
@@ -108,17 +127,20 @@ void SceneObject::setWorldPosition(Vec3 p) {
 void SceneObject::setWorldRotation(Quat q) {
     localRotation_ =
         parent_ ? (parent_->worldRotation().conjugate() * q).normalized() : q.normalized();
+    markPlaced();
     if (scene_->tracing())
         scene_->record(TraceKind::LocalRotation, name_, localRotation_.toEuler());
 }
 
 void SceneObject::rotateLocal(Vec3 axis, float degrees) {
     localRotation_ = (localRotation_ * Quat::axisAngle(axis, degrees)).normalized();
+    markPlaced();
     if (scene_->tracing())
         scene_->record(TraceKind::LocalRotation, name_, localRotation_.toEuler());
 }
 
 void SceneObject::placeSilently(Vec3 p, Quat q) {
+    markPlaced();
     if (parent_) {
         Vec3 pp;
         Quat pr;

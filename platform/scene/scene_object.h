@@ -2,6 +2,7 @@
 // A scene object: a named, tagged node with a transform, ordered children and
 // components. Deactivating an object deactivates its subtree in the hierarchy
 // while every child keeps its own active flag.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -66,6 +67,18 @@ class SceneObject {
     // Moves without recording in the trace (the rail vehicles move every step).
     void placeSilently(Vec3 worldPosition, Quat worldRotation);
 
+    // Placement stamps: every write of an object's local position, rotation or
+    // parent takes the next value of one clock. placementClock() is its value
+    // now; placedSince(stamp) is true when this object or an ancestor was
+    // written after `stamp`, so that a world placement computed at `stamp` is
+    // still valid while it is false.
+    static std::uint64_t placementClock();
+    bool placedSince(std::uint64_t stamp) const {
+        for (const SceneObject* o = this; o; o = o->parent_)
+            if (o->placedAt_ > stamp) return true;
+        return false;
+    }
+
     // Adds a component of kind T (registered on first use).
     template <class T, class... Args>
     T& add(Args&&... args);
@@ -99,6 +112,7 @@ class SceneObject {
   private:
     friend class Scene;
     void refreshHierarchy();
+    void markPlaced();
     void markDestroyed();
 
     Scene* scene_;
@@ -113,6 +127,7 @@ class SceneObject {
     Vec3 localPosition_;
     Quat localRotation_;
     Vec3 localScale_{1, 1, 1};
+    std::uint64_t placedAt_;
     std::vector<std::unique_ptr<Component>> components_;
     std::shared_ptr<const int> life_;
 };

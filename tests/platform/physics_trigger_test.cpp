@@ -81,6 +81,53 @@ TEST(TriggerVolume, OneEntryPerPassThroughTheVolume) {
     EXPECT_EQ(l.f.eventsOf(TraceKind::TriggerEntry)[0].object, "Gate");
 }
 
+// A standing body's world box is kept between physics steps; each way of moving it
+// must still reach the volume: its parent moved, it turned, its collider's box moved.
+TEST(TriggerVolume, StandingBodyIsSeenAgainOnceAnythingMovesIt) {
+    struct Case {
+        const char* how;
+        std::function<void(Line&)> move;
+    };
+    const std::vector<Case> cases = {
+        {"parent moved",
+         [](Line& l) {
+             l.train->parent()->setLocalPosition({50, 0, 0});
+         }},
+        {"parent turned about the gate",
+         [](Line& l) {
+             l.train->setLocalPosition({0, 0, 50});
+             l.f.runFrames(10);
+             l.train->parent()->rotateLocal({0, 1, 0}, 90);
+         }},
+        {"placed silently",
+         [](Line& l) {
+             l.train->placeSilently({50, 0, 0}, Quat{});
+         }},
+        {"collider box moved",
+         [](Line& l) {
+             l.trainCollider->center = {50, 0, 0};
+         }},
+        {"collider box grown",
+         [](Line& l) {
+             l.trainCollider->size = {120, 2, 2};
+         }},
+        {"reparented, keeping its local place",
+         [](Line& l) {
+             SceneObject& siding = l.scene->createObject("Siding");
+             siding.setLocalPosition({50, 0, 0});
+             l.train->setParent(&siding, false);
+         }},
+    };
+    for (const Case& c : cases) {
+        Line l;
+        l.f.runFrames(10);
+        ASSERT_TRUE(l.log.empty()) << c.how;
+        c.move(l);
+        l.f.runFrames(10);
+        EXPECT_EQ(l.log, (std::vector<std::string>{"Train<-Gate", "Gate<-Train"})) << c.how;
+    }
+}
+
 TEST(TriggerVolume, DisarmedVolumeReportsNothing) {
     struct Case {
         const char* name;

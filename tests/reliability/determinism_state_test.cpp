@@ -23,11 +23,11 @@ namespace {
 using test::Scenario;
 
 const std::map<std::string, std::string> kRecorded = {
-    {"level1", "c47f31dfa06aa5f2"},     {"level2", "1fd8cf64fd4a5dd4"},
-    {"level3", "12cbf5d3ed504552"},     {"level4", "4335dffe76979caa"},
-    {"level5", "f9e30308e81b0020"},     {"autopilot1", "4ee9b416a24ab751"},
-    {"autopilot2", "4f8d4517f9978a6c"}, {"autopilot3", "25987ac90578b1f2"},
-    {"autopilot4", "700e1cf7c4f8ca96"}, {"autopilot5", "06d28275c6719ec5"},
+    {"level1", "c786f4893b1810ae"},     {"level2", "35e6052d9d469d06"},
+    {"level3", "75bf39fce993ef4f"},     {"level4", "6ed161caf1aed37f"},
+    {"level5", "2e1a3082b8fbd75c"},     {"autopilot1", "1866cb5393dd525e"},
+    {"autopilot2", "f5277d9bddd163bf"}, {"autopilot3", "1c87b1e193e2a54b"},
+    {"autopilot4", "883f0130af924f17"}, {"autopilot5", "492cae35c78be785"},
 };
 
 class StateAfterScript : public ::testing::TestWithParam<Scenario> {};

@@ -6,8 +6,10 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/lib/level_count.h"
 #include "app/web_options.h"
 #include "app/web_runner.h"
+#include "game/frontend/completion_keys.h"
 #include "game/frontend/menu.h"
 #include "platform/backend/web/web_storage.h"
 
@@ -70,6 +72,14 @@ int main() {
     std::free(query);
     if (!options) {
         page_failed(error.c_str());
+        return 2;
+    }
+    // The content's level count bounds level=.
+    if (!ts::readLevelCount("/content", options->level).empty()) {
+        const std::string tooFar = "address option level=" + std::to_string(*options->level) +
+                                   ": expected a level index from 0 to " +
+                                   std::to_string(ts::levelCount() - 1);
+        page_failed(tooFar.c_str());
         return 2;
     }
     ts::WebRunOptions run;

@@ -2,6 +2,7 @@
 // Component kinds: each kind registers its name, its fields (so that content
 // binds them by name), its operations (so that buttons and delayed calls reach
 // them by name) and its timed sequences (started and stopped by name).
+#include <any>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -133,7 +134,16 @@ class KindRegistry {
     const KindInfo* find(std::type_index type) const;
     std::vector<const KindInfo*> all() const;
 
+    // Reads the "level" member of a level file into what the scene keeps of
+    // it (Scene::levels); returns "" or an error, which may start with the
+    // "line:column: " of the value at fault. Without a reader a declared
+    // level is kept as a copy of its JSON.
+    using LevelReader = std::function<std::string(const JsonValue& level, std::any& out)>;
+    void setLevelReader(LevelReader reader) { levelReader_ = std::move(reader); }
+    const LevelReader& levelReader() const { return levelReader_; }
+
   private:
+    LevelReader levelReader_;
     std::vector<std::unique_ptr<KindInfo>> owned_;
     std::map<std::string, KindInfo*, std::less<>> byName_;
     std::map<std::type_index, KindInfo*> byType_;

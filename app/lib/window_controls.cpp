@@ -4,6 +4,8 @@
 #include <cctype>
 #include <cmath>
 
+#include "game/frontend/key_bindings.h"
+#include "game/frontend/settings_panel.h"
 #include "game/level/demo_ui_v3.h"
 #include "packages/rail/keyboard_input.h"
 #include "platform/engine/engine.h"
@@ -155,6 +157,19 @@ bool keyboardDriving(const InputEvent& e) {
             return true;
         }
     return false;
+}
+
+bool gameKeyFilter(const InputEvent& e) {
+    if (SettingsPanel* panel = SettingsPanel::capturing.get()) {
+        if (e.type == InputEvent::Type::KeyDown && e.key.rfind("Pad:", 0) != 0 &&
+            panel->keyPressed(e.key))
+            return true;
+    }
+    return keyboardDriving(e);
+}
+
+KeyMapStamp keyMapStamp() {
+    return {DemoUI_v3::instance.get(), KeyBindings::bindingsVersion()};
 }
 
 void pauseOnFocusLoss(Engine& engine, const HudLayout& layout) {

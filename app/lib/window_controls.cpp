@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "game/frontend/key_bindings.h"
+#include "game/frontend/menu.h"
 #include "game/frontend/settings_panel.h"
 #include "game/level/demo_ui_v3.h"
 #include "packages/rail/keyboard_input.h"
@@ -16,9 +17,14 @@ namespace ts {
 
 namespace {
 
+// The driven train's keys; before the panel's start step has taken the train's components,
+// from the train the level hands it.
 KeySettings currentKeys() {
     DemoUI_v3* panel = DemoUI_v3::instance.get();
-    if (panel && panel->playerInput()) return panel->playerInput()->keys;
+    if (!panel) return KeySettings{};
+    if (panel->playerInput()) return panel->playerInput()->keys;
+    if (SceneObject* train = panel->train.at(Menu::levelNo))
+        if (KeyboardInput* input = train->find<KeyboardInput>()) return input->keys;
     return KeySettings{};
 }
 

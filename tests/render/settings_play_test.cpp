@@ -1,0 +1,180 @@
+// The player's settings in the shipped game, through the window's input path:
+// a rebound key drives the train, the volume sliders reach sounds that are
+// playing, the starting view and reduced motion shape the level's cameras.
+#include <gtest/gtest.h>
+
+#include "app/lib/game_session.h"
+#include "app/lib/window_controls.h"
+#include "game/frontend/bindable_keys.h"
+#include "game/frontend/menu.h"
+#include "game/frontend/settings_panel.h"
+#include "game/level/game_manager.h"
+#include "packages/rail/keyboard_input.h"
+#include "packages/render/input/input_router.h"
+#include "platform/animation/animation_controller.h"
+#include "platform/backend/headless_backend.h"
+#include "platform/engine/engine.h"
+#include "platform/scene/scene.h"
+#include "platform/store/key_value_store.h"
+#include "platform/ui/widgets.h"
+#include "reliability/temp_dir.h"
+
+namespace ts::test {
+namespace {
+
+constexpr int kW = 1280, kH = 720;
+
+// The shipped game on a store of its own, with the window's key filter and key map.
+struct SettingsGame {
+    SettingsGame(const std::string& scene, std::optional<int> level,
+                 std::vector<std::pair<std::string, int>> stored = {}) {
+        {
+            KeyValueStore store(dir.path(), [](const std::string&) {});
+            for (auto& [key, value] : stored) store.setInt(key, value);
+        }
+        Menu::levelNo = 0;
+        Menu::soundon = false;
+        Menu::btnsound = false;
+        SessionOptions options;
+        options.contentDir = TRACKSIDE_SOURCE_DIR "/content";
+        options.scene = scene;
+        options.level = level;
+        options.setLevelIndex = [](int l) { Menu::levelNo = l; };
+        options.ads = false;
+        options.storeDir = dir.path();
+        std::string error;
+        int code = 0;
+        session = GameSession::start(backend, options, error, code);
+        if (!session) throw std::runtime_error("shipped game: " + error);
+        router = std::make_unique<InputRouter>(session->engine());
+        router->setKeyFilter(gameKeyFilter);
+        hooks.layout = [this] { return layoutHud(session->engine(), kW, kH); };
+    }
+    Engine& engine() { return session->engine(); }
+    void playTo(double seconds) {
+        while (engine().time() + 1e-9 < seconds) {
+            // As the window does: a new map whenever the panel or the bindings change.
+            if (!(keyMapStamp() == stamp)) {
+                stamp = keyMapStamp();
+                router->setKeyMap(gameKeyMap(engine(), hooks));
+            }
+            session->advance(backend.nextFrameTime());
+        }
+    }
+    SceneObject* object(const std::string& name) {
+        for (const auto& scene : engine().scenes())
+            if (SceneObject* o = scene->findObject(name)) return o;
+        throw std::runtime_error("no object " + name);
+    }
+    void key(const std::string& name) {
+        HudLayout layout = hooks.layout();
+        InputEvent e;
+        e.type = InputEvent::Type::KeyDown;
+        e.key = name;
+        router->handle(e, layout);
+        e.type = InputEvent::Type::KeyUp;
+        router->handle(e, layout);
+        playTo(engine().time() + 0.1);
+    }
+    void press(const std::string& name) {
+        Button* b = object(name)->find<Button>();
+        ASSERT_TRUE(b && b->canPress()) << name;
+        b->press();
+        playTo(engine().time() + 0.1);
+    }
+    float throttle() { return object("accelerationSlider")->find<Slider>()->value(); }
+
+    TempDir dir{"trackside-settings"};
+    HeadlessBackend backend;
+    std::unique_ptr<GameSession> session;
+    std::unique_ptr<InputRouter> router;
+    ControlHooks hooks;
+    KeyMapStamp stamp;
+};
+
+TEST(SettingsPlay, AStoredBindingDrivesTheTrainAndTheOldKeyDoesNot) {
+    SettingsGame g("Gameplay 12", 0, {{"set_key_forward", bindableKeyIndex("T")}});
+    g.playTo(27);  // the intro is over at 26.3 s
+    EXPECT_EQ(g.object("l1_loco")->find<KeyboardInput>()->keys.forward, "T");
+    g.key("W");
+    EXPECT_FLOAT_EQ(g.throttle(), 0) << "W is no longer drive";
+    g.key("T");
+    EXPECT_FLOAT_EQ(g.throttle(), -1) << "T pressed Drive: full power";
+}
+
+TEST(SettingsPlay, AKeyReboundOnThePausePanelDrivesAtOnce) {
+    SettingsGame g("Gameplay 12", 0);
+    g.playTo(27);
+    g.key("Escape");
+    g.press("pausesettingsbtn");
+    ASSERT_TRUE(g.object("settingspanel")->activeInHierarchy());
+    g.press("settingskey2");  // drive
+    g.key("Return");          // kept for the game: refused, still waiting
+    EXPECT_NE(g.object("settingsprompt")->find<TextLabel>()->text().find("kept"),
+              std::string::npos);
+    g.key("G");
+    EXPECT_EQ(g.object("settingskey2text")->find<TextLabel>()->text(), "Drive: G");
+    EXPECT_EQ(g.engine().store()->getInt("set_key_forward", -1), bindableKeyIndex("G"));
+    g.press("settingsdone");
+    g.key("Escape");  // resume
+    ASSERT_FALSE(g.object("Pausepanel")->activeSelf());
+    g.key("G");
+    EXPECT_FLOAT_EQ(g.throttle(), -1) << "G pressed Drive";
+}
+
+TEST(SettingsPlay, TakingAKeyThatAnotherBindingHoldsSwapsThem) {
+    SettingsGame g("Menu", std::nullopt);
+    g.playTo(1);
+    g.press("settingsbtn");
+    g.press("settingskey9");  // horn, H
+    g.key("W");               // drive's key
+    EXPECT_EQ(g.object("settingskey9text")->find<TextLabel>()->text(), "Horn: W");
+    EXPECT_EQ(g.object("settingskey2text")->find<TextLabel>()->text(), "Drive: H");
+    g.press("settingsresetkeys");
+    EXPECT_EQ(g.object("settingskey2text")->find<TextLabel>()->text(), "Drive: W");
+}
+
+TEST(SettingsPlay, TheVolumeSlidersReachPlayingSoundsAtOnce) {
+    SettingsGame g("Gameplay 12", 0, {{"set_music", 50}});
+    g.playTo(1);
+    auto voiceOf = [&](const std::string& name) {
+        SoundSource* s = g.object(name)->find<SoundSource>();
+        for (const auto& [id, voice] : g.backend.headlessAudio().playing())
+            if (voice.clip == s->clip) return voice.volume / s->volume;
+        return -1.0f;
+    };
+    EXPECT_FLOAT_EQ(voiceOf("sound"), 0.5f) << "the music starts at the stored volume";
+    g.object("Pausepanel")->setActive(true);
+    g.press("pausesettingsbtn");
+    g.object("settingsmusic")->find<Slider>()->drag(0.2f);
+    EXPECT_FLOAT_EQ(voiceOf("sound"), 0.2f) << "at once, while it plays";
+    g.object("settingseffects")->find<Slider>()->drag(0.5f);
+    EXPECT_FLOAT_EQ(voiceOf("sound"), 0.2f) << "effects leave the music alone";
+    EXPECT_EQ(g.engine().store()->getInt("set_music", -1), 20);
+    EXPECT_EQ(g.engine().store()->getInt("set_effects", -1), 50);
+}
+
+TEST(SettingsPlay, TheLevelStartsOnTheStoredView) {
+    SettingsGame g("Gameplay 12", 0, {{"set_camera", 2}});
+    g.playTo(27);
+    EXPECT_TRUE(g.object("topcam")->activeSelf());
+    EXPECT_FALSE(g.object("drivercam")->activeSelf());
+    EXPECT_EQ(GameManager::C, 2) << "the camera button goes on from there";
+}
+
+TEST(SettingsPlay, ReducedMotionHoldsTheIntroCameraStill) {
+    SettingsGame moving("Gameplay 12", 0);
+    moving.playTo(6);
+    const Vec3 sweeping = moving.object("l1_introcam")->worldPosition();
+    SettingsGame still("Gameplay 12", 0, {{"set_motion", 1}});
+    still.playTo(2);
+    const Vec3 at2 = still.object("l1_introcam")->worldPosition();
+    still.playTo(6);
+    const Vec3 at6 = still.object("l1_introcam")->worldPosition();
+    EXPECT_FLOAT_EQ(at2.z, at6.z) << "no move between 2 s and 6 s";
+    EXPECT_FLOAT_EQ(at6.z, 60) << "the clip's last framing";
+    EXPECT_GT(sweeping.z, 1600) << "without the setting the camera sweeps in";
+}
+
+}  // namespace
+}  // namespace ts::test

@@ -9,6 +9,7 @@
 #include "game/frontend/menu.h"
 #include "game/frontend/object_rotation.h"
 #include "game/frontend/readable_text.h"
+#include "game/frontend/selection_mark.h"
 #include "game/frontend/settings_panel.h"
 #include "game/frontend/smooth_loader.h"
 #include "game/frontend/sound_settings.h"
@@ -34,6 +35,7 @@ void registerFrontendKinds(KindRegistry& kinds) {
     kinds.add<KeyBindings>();
     kinds.add<ReadableText>();
     kinds.add<CameraSettings>();
+    kinds.add<SelectionMark>();
 }
 
 }  // namespace ts

@@ -89,6 +89,8 @@ void ReadableText::wakeUpStep() {
         if (TextLabel* label = object->find<TextLabel>()) {
             labels_.push_back({label, label->fontSize, label->colour});
             if (rect) rects_.push_back({rect, rect->colour, RectLook::Role::BehindText});
+        } else if (rect && object->find<Toggle>()) {
+            rects_.push_back({rect, rect->colour, RectLook::Role::BehindText});
         } else if (rect && object->find<Button>()) {
             rects_.push_back({rect, rect->colour, RectLook::Role::Button});
         } else if (rect && seeThrough(rect->colour) && rect->colour.substr(7) != "00" &&

@@ -4,7 +4,7 @@
 // colour and every panel's and button's own colour, then applies the
 // player's settings; the settings panel has it apply them again after a
 // change. Large text sets every label 1.4 times its own size. High contrast
-// puts an opaque black panel behind every label, makes label text white,
+// puts an opaque black panel behind every label and toggle, makes label text white,
 // makes see-through panels opaque and darkens every button until white text
 // on it reaches a contrast of 7:1. With both off the scene stays as loaded.
 #include <string>

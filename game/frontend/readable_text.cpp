@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "game/frontend/game_settings.h"
+#include "platform/engine/engine.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/scene_object.h"
 #include "platform/ui/widgets.h"
@@ -103,6 +104,7 @@ void ReadableText::wakeUpStep() {
 
 void ReadableText::reapply() {
     const GameSettings s = readSettings(engine());
+    engine().setUiTextScale(s.largeText ? kLargeTextScale : 1.0f);
     if (!s.largeText && !s.highContrast && !applied_) return;
     applied_ = s.largeText || s.highContrast;
     for (const LabelLook& l : labels_) {

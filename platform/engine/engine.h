@@ -100,6 +100,10 @@ class Engine {
     // settings set it, and it changes no state the game reads.
     float channelVolume(bool music) const { return channelVolume_[music ? 1 : 0]; }
     void setChannelVolume(bool music, float volume);  // clamped to 0..1
+    // How much larger than their own size the screen interface draws the text of its
+    // controls (1 unless set; the game's large-text setting). Not recorded: only drawing reads it.
+    float uiTextScale() const { return uiTextScale_; }
+    void setUiTextScale(float scale) { uiTextScale_ = scale > 0 ? scale : 1; }
     // Hands out a number for a new sound source.
     int newSoundSourceId() { return nextSoundSource_++; }
 
@@ -153,6 +157,7 @@ class Engine {
     bool inPhysics_ = false;
     float listenerVolume_ = 1;
     float channelVolume_[2] = {1, 1};  // effects, music
+    float uiTextScale_ = 1;
     int nextSoundSource_ = 1;
     int sleepTimeout_ = 0;
     bool quitRequested_ = false;

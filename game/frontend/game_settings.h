@@ -45,7 +45,8 @@ bool saveBinding(Engine& engine, int i, const std::string& key);
 // Back to the train's own keys: every stored binding is marked unset.
 void clearBindings(Engine& engine);
 
-// The number of cameras a starting camera may name.
-inline constexpr int kStartCameraCount = 3;
+// The most views a starting camera may name (the level's camera cycle may hold fewer; the
+// view is then taken round the cycle).
+inline constexpr int kStartCameraCount = 8;
 
 }  // namespace ts

@@ -1,5 +1,6 @@
 #include "game/frontend/settings_panel.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -88,6 +89,11 @@ void SettingsPanel::showKeys() {
                            currentKey(engine(), i));
 }
 
+int SettingsPanel::cameraCount() const {
+    const auto bars = std::count(cameraNames.begin(), cameraNames.end(), '|');
+    return std::min(static_cast<int>(bars) + 1, kStartCameraCount);
+}
+
 std::string SettingsPanel::cameraName(int index) const {
     std::size_t start = 0;
     for (int i = 0; i < index; ++i) {
@@ -128,7 +134,7 @@ void SettingsPanel::ReducedMotion() {
 }
 
 void SettingsPanel::NextCamera() {
-    const int next = (readSettings(engine()).startCamera + 1) % kStartCameraCount;
+    const int next = (readSettings(engine()).startCamera + 1) % cameraCount();
     saveStartCamera(engine(), next);
     if (cameraText) cameraText->setText("Starting view: " + cameraName(next));
 }

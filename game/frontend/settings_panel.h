@@ -30,7 +30,7 @@ class SettingsPanel : public Component {
     Ref<Toggle> motionToggle;
     Ref<TextLabel> cameraText;
     // The names of the camera cycle's views, separated by "|", first view first.
-    std::string cameraNames = "Cab|Chase|Above";
+    std::string cameraNames = "Cab|Front|Chase|Above";
     RefList<TextLabel> keyTexts;  // one per binding, in the driving panel's order
     Ref<TextLabel> promptText;    // what the panel waits for
     Ref<TextLabel> gamepadText;   // the game controller's bindings
@@ -55,6 +55,7 @@ class SettingsPanel : public Component {
     void refresh();
     void showKeys();
     std::string cameraName(int index) const;
+    int cameraCount() const;
     bool refreshing_ = false;
     int waitingFor_ = -1;
 };

@@ -23,11 +23,11 @@ namespace {
 using test::Scenario;
 
 const std::map<std::string, std::string> kRecorded = {
-    {"level1", "791b09b942e605f7"},     {"level2", "96bfb880ee847277"},
-    {"level3", "01cf778740f25fb9"},     {"level4", "dc7174c43b3379c7"},
-    {"level5", "218ec00bbab4ac87"},     {"autopilot1", "e7e8ebcac4f3b75f"},
-    {"autopilot2", "d80fe100c64310ba"}, {"autopilot3", "303b49f0daaebee4"},
-    {"autopilot4", "0151e9575667c7b4"}, {"autopilot5", "492cae35c78be785"},
+    {"level1", "b400fd0236ef8d98"},     {"level2", "63f0158455ad15db"},
+    {"level3", "3bc07a4b66ef1d51"},     {"level4", "b9b6c80b752de3f1"},
+    {"level5", "e2147e7b37dc1d7e"},     {"autopilot1", "0c014d508b085639"},
+    {"autopilot2", "2a99639318efb358"}, {"autopilot3", "e6aeab8c6fe0d09c"},
+    {"autopilot4", "7c325baf4169f74a"}, {"autopilot5", "d3dd9f60ce9398b2"},
 };
 
 class StateAfterScript : public ::testing::TestWithParam<Scenario> {};

@@ -83,11 +83,11 @@ TEST(SettingsPlay, TheVolumeSlidersReachPlayingSoundsAtOnce) {
 }
 
 TEST(SettingsPlay, TheLevelStartsOnTheStoredView) {
-    SettingsGame g("Gameplay 12", 0, {{"set_camera", 2}});
+    SettingsGame g("Gameplay 12", 0, {{"set_camera", 3}});
     g.playTo(27);
     EXPECT_TRUE(g.object("topcam")->activeSelf());
-    EXPECT_FALSE(g.object("drivercam")->activeSelf());
-    EXPECT_EQ(GameManager::C, 2) << "the camera button goes on from there";
+    EXPECT_FALSE(g.object("cabcam")->activeSelf());
+    EXPECT_EQ(GameManager::C, 3) << "the camera button goes on from there";
 }
 
 TEST(SettingsPlay, ReducedMotionHoldsTheIntroCameraStill) {

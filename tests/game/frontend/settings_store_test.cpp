@@ -39,7 +39,7 @@ TEST_F(SettingsStore, SavedSettingsAreReadBackAfterARestart) {
     saveEffectsPercent(fe.engine, 0);
     saveLargeText(fe.engine, true);
     saveHighContrast(fe.engine, true);
-    saveStartCamera(fe.engine, 2);
+    saveStartCamera(fe.engine, 3);
     saveReducedMotion(fe.engine, true);
     ASSERT_TRUE(saveBinding(fe.engine, 1, "t"));  // forward, compared without case
     temp.reopen();
@@ -49,7 +49,7 @@ TEST_F(SettingsStore, SavedSettingsAreReadBackAfterARestart) {
     EXPECT_EQ(s.effectsPercent, 0);
     EXPECT_TRUE(s.largeText);
     EXPECT_TRUE(s.highContrast);
-    EXPECT_EQ(s.startCamera, 2);
+    EXPECT_EQ(s.startCamera, 3);
     EXPECT_TRUE(s.reducedMotion);
     EXPECT_EQ(s.keys[1], "T");
     EXPECT_FALSE(s.keys[0]);
@@ -61,7 +61,7 @@ TEST_F(SettingsStore, ValuesOutsideTheirRangeReadAsTheDefault) {
         int value;
     };
     for (Case c : {Case{"set_music", 101}, Case{"set_music", -1}, Case{"set_effects", 1000},
-                   Case{"set_text", 2}, Case{"set_contrast", -5}, Case{"set_camera", 3},
+                   Case{"set_text", 2}, Case{"set_contrast", -5}, Case{"set_camera", 8},
                    Case{"set_camera", -1}, Case{"set_motion", 7}, Case{"set_key_forward", 999},
                    Case{"set_key_horn", -2}})
         temp.store().setInt(c.key, c.value);

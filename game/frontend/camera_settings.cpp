@@ -6,6 +6,17 @@
 
 namespace ts {
 
+namespace {
+
+// A clip that only moves its camera; one that also switches objects keeps playing.
+bool posesOnly(const AnimationController& clip) {
+    for (const AnimationKey& key : clip.keys)
+        if (!key.activations.empty()) return false;
+    return true;
+}
+
+}  // namespace
+
 void CameraSettings::describe(KindBuilder<CameraSettings>& k) {
     k.field("manager", &CameraSettings::manager).required();
 }
@@ -18,7 +29,8 @@ void CameraSettings::wakeUpStep() {
     if (!s.reducedMotion) return;
     for (const auto& object : scene().allObjects())
         if (object->findByKind("Camera"))
-            if (auto* clip = object->find<AnimationController>()) moving_.push_back(clip);
+            if (auto* clip = object->find<AnimationController>(); clip && posesOnly(*clip))
+                moving_.push_back(clip);
 }
 
 void CameraSettings::lateStep() {

@@ -56,7 +56,10 @@ void KeyBindings::reapply() {
 
 std::string KeyBindings::boundKey(int i) const {
     const GameSettings settings = readSettings(engine());
-    const KeySettings own = own_.empty() ? KeySettings{} : own_.begin()->second;
+    // The driven train's own keys when it is known, else any train's.
+    KeySettings own = own_.empty() ? KeySettings{} : own_.begin()->second;
+    if (DemoUI_v3* panel = DemoUI_v3::instance.get())
+        if (auto it = own_.find(panel->playerInput()); it != own_.end()) own = it->second;
     return boundKeys(own, settings).*bindingMember(i);
 }
 

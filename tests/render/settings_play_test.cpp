@@ -5,6 +5,7 @@
 
 #include "game/frontend/bindable_keys.h"
 #include "game/frontend/menu.h"
+#include "game/frontend/readable_text.h"
 #include "game/frontend/settings_panel.h"
 #include "game/level/game_manager.h"
 #include "packages/rail/keyboard_input.h"
@@ -102,6 +103,49 @@ TEST(SettingsPlay, ReducedMotionHoldsTheIntroCameraStill) {
     EXPECT_FLOAT_EQ(at2.z, at6.z) << "no move between 2 s and 6 s";
     EXPECT_FLOAT_EQ(at6.z, 60) << "the clip's last framing";
     EXPECT_GT(sweeping.z, 1600) << "without the setting the camera sweeps in";
+}
+
+}  // namespace
+}  // namespace ts::test
+
+namespace ts::test {
+namespace {
+
+TEST(SettingsPlay, TurningTheReadingSettingsOffRestoresTheSceneAsLoaded) {
+    SettingsGame g("Menu", std::nullopt);
+    g.playTo(1);
+    TextLabel* title = g.object("menutitle")->find<TextLabel>();
+    ScreenRect* play = g.object("playbtn")->find<ScreenRect>();
+    const float size = title->fontSize;
+    const std::string fill = play->colour;
+    g.press("settingsbtn");
+    g.object("settingslargetext")->find<Toggle>()->press();
+    g.object("settingscontrast")->find<Toggle>()->press();
+    EXPECT_FLOAT_EQ(title->fontSize, size * 1.4f);
+    EXPECT_NE(play->colour, fill) << "darkened for white text";
+    EXPECT_FLOAT_EQ(g.engine().uiTextScale(), 1.4f);
+    g.object("settingslargetext")->find<Toggle>()->press();
+    g.object("settingscontrast")->find<Toggle>()->press();
+    EXPECT_FLOAT_EQ(title->fontSize, size);
+    EXPECT_EQ(play->colour, fill);
+    EXPECT_FLOAT_EQ(g.engine().uiTextScale(), 1);
+}
+
+TEST(ReadableColours, DarkeningReachesTheRatioAndKeepsWhatAlreadyDoes) {
+    struct Case {
+        const char* colour;
+        bool changes;
+    };
+    for (Case c : {Case{"#2e8b57ff", true}, Case{"#ffd700ff", true}, Case{"#ffffff", true},
+                   Case{"#0b1a2cff", false}}) {
+        const std::string dark = darkenedForWhiteText(c.colour, 7);
+        EXPECT_GE(contrastRatio(dark, "#ffffff"), 7.0f) << c.colour;
+        EXPECT_EQ(dark.size(), 9u) << "opaque #rrggbbaa";
+        EXPECT_EQ(dark.substr(0, 7) != std::string(c.colour).substr(0, 7), c.changes) << c.colour;
+    }
+    EXPECT_EQ(darkenedForWhiteText("green", 7), "green") << "no colour: left as it is";
+    EXPECT_FLOAT_EQ(contrastRatio("#000000", "#ffffffff"), 21);
+    EXPECT_FLOAT_EQ(contrastRatio("nope", "#ffffff"), 0);
 }
 
 }  // namespace

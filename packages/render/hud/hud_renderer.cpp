@@ -319,8 +319,7 @@ void slider(HudBatch& b, const SceneObject& o, const Slider& s, const ScreenBox&
     float knob = std::min(cross * 0.46f, thick * 1.5f);
     // A vertical slider keeps its label inside its own box, at the top, so
     // that sliders standing side by side never share the space above them.
-    float labelH =
-        vertical && !s.label.empty() ? std::min(44 * scale * textScale, h * 0.3f) : 0;
+    float labelH = vertical && !s.label.empty() ? std::min(44 * scale * textScale, h * 0.3f) : 0;
     ScreenBox track = vertical ? ScreenBox{(box.x0 + box.x1 - thick) / 2, box.y0 + knob,
                                            (box.x0 + box.x1 + thick) / 2,
                                            box.y1 - labelH - knob * (labelH > 0 ? 0.9f : 1.0f)}

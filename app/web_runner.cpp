@@ -102,7 +102,7 @@ std::unique_ptr<WebGame> WebGame::start(const WebRunOptions& options, std::strin
     Engine& engine = g->game_->engine();
     if (KeyValueStore* store = engine.store()) store->setAfterSave(&persistSaveFolder);
     g->router_ = std::make_unique<InputRouter>(engine);
-    g->router_->setKeyFilter(keyboardDriving);
+    g->router_->setKeyFilter(gameKeyFilter);
     if (options.autopilot) g->autopilot_.emplace(engine, *options.autopilot);
     return g;
 }
@@ -116,8 +116,8 @@ WebGame::~WebGame() {
 }
 
 void WebGame::refreshKeyMap() {
-    if (!firstKeyMap_ && DemoUI_v3::instance.get() == keysFor_) return;
-    keysFor_ = DemoUI_v3::instance.get();
+    if (!firstKeyMap_ && keyMapStamp() == keysFor_) return;
+    keysFor_ = keyMapStamp();
     firstKeyMap_ = false;
     Engine& engine = game_->engine();
     WebCanvas* canvas = canvas_.get();

@@ -11,6 +11,7 @@
 
 #include "app/lib/autopilot.h"
 #include "app/lib/game_session.h"
+#include "app/lib/window_controls.h"
 #include "packages/render/input/input_router.h"
 #include "packages/render/renderer.h"
 #include "platform/backend/web/web_backend.h"
@@ -60,7 +61,7 @@ class WebGame {
     std::unique_ptr<InputRouter> router_;
     std::optional<Autopilot> autopilot_;
     std::vector<InputEvent> events_;
-    const DemoUI_v3* keysFor_ = nullptr;
+    KeyMapStamp keysFor_;
     bool firstKeyMap_ = true;
     bool shown_ = false;
 };

@@ -4,6 +4,9 @@
 #include <cctype>
 #include <cmath>
 
+#include "game/frontend/key_bindings.h"
+#include "game/frontend/menu.h"
+#include "game/frontend/settings_panel.h"
 #include "game/level/demo_ui_v3.h"
 #include "packages/rail/keyboard_input.h"
 #include "platform/engine/engine.h"
@@ -14,9 +17,14 @@ namespace ts {
 
 namespace {
 
+// The driven train's keys; before the panel's start step has taken the train's components,
+// from the train the level hands it.
 KeySettings currentKeys() {
     DemoUI_v3* panel = DemoUI_v3::instance.get();
-    if (panel && panel->playerInput()) return panel->playerInput()->keys;
+    if (!panel) return KeySettings{};
+    if (panel->playerInput()) return panel->playerInput()->keys;
+    if (SceneObject* train = panel->train.at(Menu::levelNo))
+        if (KeyboardInput* input = train->find<KeyboardInput>()) return input->keys;
     return KeySettings{};
 }
 
@@ -155,6 +163,19 @@ bool keyboardDriving(const InputEvent& e) {
             return true;
         }
     return false;
+}
+
+bool gameKeyFilter(const InputEvent& e) {
+    if (SettingsPanel* panel = SettingsPanel::capturing.get()) {
+        if (e.type == InputEvent::Type::KeyDown && e.key.rfind("Pad:", 0) != 0 &&
+            panel->keyPressed(e.key))
+            return true;
+    }
+    return keyboardDriving(e);
+}
+
+KeyMapStamp keyMapStamp() {
+    return {DemoUI_v3::instance.get(), KeyBindings::bindingsVersion()};
 }
 
 void pauseOnFocusLoss(Engine& engine, const HudLayout& layout) {

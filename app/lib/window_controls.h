@@ -27,6 +27,19 @@ std::vector<KeyAction> gameKeyMap(Engine& engine, const ControlHooks& hooks);
 // driving is on; true when the key is one of the train's own.
 bool keyboardDriving(const InputEvent& event);
 
+// The key filter of the window and the browser: a key the settings panel
+// waits for goes to it, then keyboard driving as above; true when taken.
+bool gameKeyFilter(const InputEvent& event);
+
+// Changes whenever the key map must be built again: another driving panel,
+// or new key bindings.
+struct KeyMapStamp {
+    const void* panel = nullptr;
+    int bindings = -1;
+    bool operator==(const KeyMapStamp&) const = default;
+};
+KeyMapStamp keyMapStamp();
+
 // What losing the window's focus does: presses pause (the "pausebtn" object,
 // or a button bound to Pause) when it can be pressed.
 void pauseOnFocusLoss(Engine& engine, const HudLayout& layout);

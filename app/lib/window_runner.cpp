@@ -66,16 +66,16 @@ int playInWindow(const WindowRunOptions& options, std::string& error) {
         return layoutHud(engine, dw, dh);
     };
     ControlHooks hooks{layoutNow, [&]() { window->toggleFullscreen(); }};
-    router->setKeyFilter(keyboardDriving);
-    const DemoUI_v3* keysFor = nullptr;
+    router->setKeyFilter(gameKeyFilter);
+    KeyMapStamp keysFor;
     bool firstMap = true;
 
     std::vector<InputEvent> events;
     while (!engine.quitRequested() && !backend.quitRequested()) {
         if (options.seconds && engine.time() >= *options.seconds) break;
         // The key list follows the driven train's key settings.
-        if (firstMap || DemoUI_v3::instance.get() != keysFor) {
-            keysFor = DemoUI_v3::instance.get();
+        if (firstMap || !(keyMapStamp() == keysFor)) {
+            keysFor = keyMapStamp();
             router->setKeyMap(gameKeyMap(engine, hooks));
             firstMap = false;
         }

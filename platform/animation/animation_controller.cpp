@@ -95,7 +95,11 @@ void AnimationController::apply(double from, double to) {
     for (const AnimationKey& k : keys)
         if (k.time > from && k.time <= to)
             for (auto [o, on] : k.activations) o->setActive(on);
-    // Pose: interpolate between the pose keys around `to`.
+    showPoseAt(to);
+}
+
+void AnimationController::showPoseAt(double to) {
+    // Interpolate between the pose keys around `to`.
     const AnimationKey* before = nullptr;
     const AnimationKey* after = nullptr;
     for (const AnimationKey& k : keys) {

@@ -35,6 +35,9 @@ class AnimationController final : public Component {
     void enableStep() override;
     void frameStep() override;
 
+    // Puts the object in the clip's pose at time `t` (no activation flags).
+    void showPoseAt(double t);
+
   private:
     void apply(double from, double to);
     double time_ = 0;

@@ -9,14 +9,20 @@ void SoundSource::describe(KindBuilder<SoundSource>& k) {
     k.field("clip", &SoundSource::clip)
         .field("loop", &SoundSource::loop)
         .field("playOnEnable", &SoundSource::playOnEnable)
-        .field("volume", &SoundSource::volume);
+        .field("volume", &SoundSource::volume)
+        .field("music", &SoundSource::music);
 }
 
 void SoundSource::play() {
     scene().record(TraceKind::SoundPlay, object().name(), clip);
     if (!id_) id_ = engine().newSoundSourceId();
     playing_ = true;
-    engine().backend().audio().play(id_, clip, loop, volume);
+    engine().backend().audio().play(id_, clip, loop, volume * engine().channelVolume(music));
+}
+
+void SoundSource::applyChannelVolume() {
+    if (playing_ && id_)
+        engine().backend().audio().setVolume(id_, volume * engine().channelVolume(music));
 }
 
 void SoundSource::stop() {

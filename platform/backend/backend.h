@@ -29,6 +29,8 @@ class AudioOutput {
     virtual void play(int source, std::string_view clip, bool loop, float volume) = 0;
     virtual void stop(int source) = 0;
     virtual void setListenerVolume(float volume) = 0;
+    // Changes the volume of a source that is playing (nothing when it is not).
+    virtual void setVolume(int source, float volume) { (void)source, (void)volume; }
 };
 
 class Backend {

@@ -20,6 +20,9 @@ class HeadlessAudio : public AudioOutput {
     void play(int source, std::string_view clip, bool loop, float volume) override;
     void stop(int source) override;
     void setListenerVolume(float volume) override { listener_ = volume; }
+    void setVolume(int source, float volume) override {
+        if (auto it = playing_.find(source); it != playing_.end()) it->second.volume = volume;
+    }
 
     const std::map<int, Voice>& playing() const { return playing_; }
     float listenerVolume() const { return listener_; }

@@ -1,7 +1,9 @@
 #include "platform/engine/engine.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "platform/audio/sound_source.h"
 #include "platform/file/printable.h"
 #include "platform/scene/scene.h"
 #include "platform/store/key_value_store.h"
@@ -48,6 +50,15 @@ void Engine::setListenerVolume(float volume) {
     record(activeScene(), TraceKind::ListenerVolume, "", static_cast<double>(volume));
     listenerVolume_ = std::clamp(volume, 0.0f, 1.0f);
     backend_->audio().setListenerVolume(listenerVolume_);
+}
+
+void Engine::setChannelVolume(bool music, float volume) {
+    channelVolume_[music ? 1 : 0] = std::isnan(volume) ? 1.0f : std::clamp(volume, 0.0f, 1.0f);
+    for (const auto& scene : scenes_)
+        for (const auto& object : scene->allObjects())
+            for (const auto& component : object->components())
+                if (auto* source = dynamic_cast<SoundSource*>(component.get()))
+                    if (source->music == music) source->applyChannelVolume();
 }
 
 void Engine::setSleepTimeout(int seconds) {

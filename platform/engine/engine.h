@@ -95,6 +95,15 @@ class Engine {
     // Sound.
     float listenerVolume() const { return listenerVolume_; }
     void setListenerVolume(float volume);  // clamped to 0..1
+    // The volume of the music or the effects channel, 0..1 (1 unless set); it scales every
+    // sound source of the channel, playing ones at once. Not recorded: the game's sound
+    // settings set it, and it changes no state the game reads.
+    float channelVolume(bool music) const { return channelVolume_[music ? 1 : 0]; }
+    void setChannelVolume(bool music, float volume);  // clamped to 0..1
+    // How much larger than their own size the screen interface draws the text of its
+    // controls (1 unless set; the game's large-text setting). Not recorded: only drawing reads it.
+    float uiTextScale() const { return uiTextScale_; }
+    void setUiTextScale(float scale) { uiTextScale_ = scale > 0 ? scale : 1; }
     // Hands out a number for a new sound source.
     int newSoundSourceId() { return nextSoundSource_++; }
 
@@ -150,6 +159,8 @@ class Engine {
     double accumulator_ = 0;
     bool inPhysics_ = false;
     float listenerVolume_ = 1;
+    float channelVolume_[2] = {1, 1};  // effects, music
+    float uiTextScale_ = 1;
     int nextSoundSource_ = 1;
     int sleepTimeout_ = 0;
     bool quitRequested_ = false;

@@ -23,11 +23,11 @@ namespace {
 using test::Scenario;
 
 const std::map<std::string, std::string> kRecorded = {
-    {"level1", "c786f4893b1810ae"},     {"level2", "35e6052d9d469d06"},
-    {"level3", "75bf39fce993ef4f"},     {"level4", "6ed161caf1aed37f"},
-    {"level5", "2e1a3082b8fbd75c"},     {"autopilot1", "1866cb5393dd525e"},
-    {"autopilot2", "f5277d9bddd163bf"}, {"autopilot3", "1c87b1e193e2a54b"},
-    {"autopilot4", "883f0130af924f17"}, {"autopilot5", "492cae35c78be785"},
+    {"level1", "b400fd0236ef8d98"},     {"level2", "63f0158455ad15db"},
+    {"level3", "3bc07a4b66ef1d51"},     {"level4", "b9b6c80b752de3f1"},
+    {"level5", "e2147e7b37dc1d7e"},     {"autopilot1", "0c014d508b085639"},
+    {"autopilot2", "2a99639318efb358"}, {"autopilot3", "e6aeab8c6fe0d09c"},
+    {"autopilot4", "7c325baf4169f74a"}, {"autopilot5", "d3dd9f60ce9398b2"},
 };
 
 class StateAfterScript : public ::testing::TestWithParam<Scenario> {};

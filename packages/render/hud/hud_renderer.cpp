@@ -31,6 +31,11 @@ constexpr Colour kInk = rgb(0xffffff);
 constexpr Colour kShadow = rgb(0x000000, 90);
 constexpr const char* kDefaultColour = "#ffffffff";
 
+// The player's text size (Engine::uiTextScale) for the frame being drawn: it
+// scales the text of buttons, sliders and toggles, which fit their text to
+// their boxes (a button gives its icon less room first).
+float textScale = 1;
+
 // The colour the content gave the element: its ScreenRect's colour unless
 // that is the default white or fully transparent (containers and icon boxes
 // are given "#00000000" so as not to be drawn as panels).
@@ -238,7 +243,7 @@ void button(HudBatch& b, const SceneObject& o, const Button& btn, const ScreenBo
         // Wide: the icon and the label side by side, centred together.
         float s = h * 0.5f, gap = h * 0.18f, pad = h * 0.25f;
         float avail = w - s - gap - 2 * pad;
-        float size = std::min(h * 0.4f, 28 * scale);
+        float size = std::min(h * 0.4f * textScale, 28 * scale * textScale);
         float oneLine = b.font() ? b.font()->measure(btn.label, size) : 0;
         if (oneLine <= avail / 0.75f)
             size = std::min(size, size * avail / std::max(1.0f, oneLine));
@@ -256,7 +261,7 @@ void button(HudBatch& b, const SceneObject& o, const Button& btn, const ScreenBo
         // The icon above the label, the pair centred in the box. A label that
         // fits on one line a little smaller stays on one line.
         float pad = std::min(8 * scale, w * 0.06f), vpad = std::min(6 * scale, h * 0.08f);
-        float size = std::min(std::max(h * 0.2f, 16 * scale), 22 * scale);
+        float size = std::min(std::max(h * 0.2f, 16 * scale), 22 * scale) * textScale;
         float width = w - 2 * pad;
         float oneLine = b.font() ? b.font()->measure(btn.label, size) : 0;
         float labelH;
@@ -280,7 +285,7 @@ void button(HudBatch& b, const SceneObject& o, const Button& btn, const ScreenBo
                     size, ink, TextAlign::Centre, false);
     } else if (!btn.label.empty()) {
         b.textInBox(btn.label, inset(box, std::min(10 * scale, h * 0.15f)),
-                    std::min(h * 0.45f, 30 * scale), ink, TextAlign::Centre, false);
+                    std::min(h * 0.45f, 30 * scale) * textScale, ink, TextAlign::Centre, false);
     }
 }
 
@@ -314,7 +319,7 @@ void slider(HudBatch& b, const SceneObject& o, const Slider& s, const ScreenBox&
     float knob = std::min(cross * 0.46f, thick * 1.5f);
     // A vertical slider keeps its label inside its own box, at the top, so
     // that sliders standing side by side never share the space above them.
-    float labelH = vertical && !s.label.empty() ? std::min(44 * scale, h * 0.3f) : 0;
+    float labelH = vertical && !s.label.empty() ? std::min(44 * scale * textScale, h * 0.3f) : 0;
     ScreenBox track = vertical ? ScreenBox{(box.x0 + box.x1 - thick) / 2, box.y0 + knob,
                                            (box.x0 + box.x1 + thick) / 2,
                                            box.y1 - labelH - knob * (labelH > 0 ? 0.9f : 1.0f)}
@@ -342,11 +347,11 @@ void slider(HudBatch& b, const SceneObject& o, const Slider& s, const ScreenBox&
     std::string text = withValue(s.label, s.value());
     if (vertical) {
         ScreenBox lb{box.x0 + 3 * scale, box.y1 - labelH, box.x1 - 3 * scale, box.y1 - 4 * scale};
-        float size = 16 * scale;
+        float size = 16 * scale * textScale;
         b.textInBox(fittingLabel(b, text, lb, size, 16 * scale), lb, size, ink, TextAlign::Centre,
                     false);
     } else {
-        float size = 16 * scale;
+        float size = 16 * scale * textScale;
         ScreenBox lb{box.x0, box.y1 + 2 * scale, box.x1, box.y1 + size * 1.5f};
         b.textInBox(fittingLabel(b, text, lb, size, 16 * scale), lb, size, ink, TextAlign::Centre,
                     true);
@@ -369,7 +374,7 @@ void toggle(HudBatch& b, const SceneObject& o, const Toggle& t, const ScreenBox&
     b.circle(knobX, (pill.y0 + pill.y1) / 2, ph * 0.4f, rgb(0xffffff));
     if (withLabel)
         b.textInBox(t.label, {box.x0 + 8 * scale, box.y0, pill.x0 - 8 * scale, box.y1},
-                    std::min(h * 0.45f, 24 * scale), kInk, TextAlign::Left, true);
+                    std::min(h * 0.45f, 24 * scale) * textScale, kInk, TextAlign::Left, true);
 }
 
 void label(HudBatch& b, const TextLabel& l, const ScreenBox& box, float scale) {
@@ -390,6 +395,7 @@ ScreenBox interstitialCloseBox(int width, int height) {
 
 void drawHud(const Engine& engine, const HudLayout& layout, const HudState& state, HudBatch& b) {
     float scale = layout.scale;
+    textScale = engine.uiTextScale();
     Screen screen{static_cast<float>(layout.width), static_cast<float>(layout.height), scale};
     bool dimmed = false;
     for (const HudItem& item : layout.items) {

@@ -27,6 +27,12 @@ void Mixer::stop(int source) {
     voices_.erase(source);
 }
 
+void Mixer::setVolume(int source, float volume) {
+    std::lock_guard lock(mutex_);
+    if (auto it = voices_.find(source); it != voices_.end())
+        it->second.volume = std::clamp(volume, 0.0f, 1.0f);
+}
+
 void Mixer::setListenerVolume(float volume) {
     std::lock_guard lock(mutex_);
     listener_ = std::clamp(volume, 0.0f, 1.0f);

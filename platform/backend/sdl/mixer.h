@@ -25,6 +25,7 @@ class Mixer : public AudioOutput {
     void play(int source, std::string_view clip, bool loop, float volume) override;
     void stop(int source) override;
     void setListenerVolume(float volume) override;
+    void setVolume(int source, float volume) override;
     // The speed of the driven train, metres per second (sign ignored).
     void setEngineSpeed(float metresPerSecond);
 

@@ -1,0 +1,143 @@
+// Probes of the shipped screens drawn with the reading settings: with high
+// contrast every label on screen and every button's face measure at least
+// 4.5:1 between their text colour and what lies behind it; with large text
+// every label is 1.4 times its size and none leaves the screen, on a wide
+// phone (844 x 390) and at 1280 x 720.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+
+#include "game/frontend/readable_text.h"
+#include "packages/render/hud/hud_layout.h"
+#include "render_support.h"
+#include "settings_game.h"
+
+namespace ts::test {
+namespace {
+
+struct Screen {
+    const char* name;
+    const char* scene;
+    std::optional<int> level;
+    double at;
+    std::function<void(SettingsGame&)> open;  // what brings the screen up
+};
+
+const std::vector<Screen>& screens() {
+    static const std::vector<Screen> list = {
+        {"menu", "Menu", std::nullopt, 1, nullptr},
+        {"menusettings", "Menu", std::nullopt, 1, [](SettingsGame& g) { g.press("settingsbtn"); }},
+        {"driving", "Gameplay 12", 0, 30, nullptr},
+        {"pause", "Gameplay 12", 0, 30, [](SettingsGame& g) { g.key("Escape"); }},
+        {"pausesettings", "Gameplay 12", 0, 30,
+         [](SettingsGame& g) {
+             g.key("Escape");
+             g.press("pausesettingsbtn");
+         }},
+    };
+    return list;
+}
+
+void PrintTo(const Screen& s, std::ostream* os) {
+    *os << s.name;
+}
+
+float channel(float c) {
+    c /= 255.0f;
+    return c <= 0.03928f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f);
+}
+
+float luminance(Picture::Rgb c) {
+    return 0.2126f * channel(static_cast<float>(c.r)) + 0.7152f * channel(static_cast<float>(c.g)) +
+           0.0722f * channel(static_cast<float>(c.b));
+}
+
+float ratio(Picture::Rgb a, Picture::Rgb b) {
+    float la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
+}
+
+// The element is drawn last where its box stands: no later element covers its centre.
+bool onTop(const HudLayout& layout, std::size_t i) {
+    const ScreenBox& b = layout.items[i].box;
+    const float cx = (b.x0 + b.x1) / 2, cy = (b.y0 + b.y1) / 2;
+    for (std::size_t j = i + 1; j < layout.items.size(); ++j) {
+        const SceneObject* o = layout.items[j].object;
+        bool inside = false;
+        for (const SceneObject* p = o; p; p = p->parent())
+            if (p == layout.items[i].object) inside = true;
+        if (!inside && layout.items[j].box.contains(cx, cy) && drawsOwnPanel(*o)) return false;
+    }
+    return true;
+}
+
+SettingsGame* bringUp(const Screen& s, std::vector<std::pair<std::string, int>> stored) {
+    auto* g = new SettingsGame(s.scene, s.level, std::move(stored));
+    g->playTo(s.at);
+    if (s.open) s.open(*g);
+    return g;
+}
+
+class ReadingSettings : public ::testing::TestWithParam<Screen> {};
+
+TEST_P(ReadingSettings, HighContrastGivesEveryLabelAndButtonAtLeast4point5To1) {
+    std::unique_ptr<SettingsGame> g(bringUp(GetParam(), {{"set_contrast", 1}}));
+    Picture p = render(g->engine());
+    HudLayout layout = layoutHud(g->engine(), p.width, p.height);
+    int probed = 0;
+    for (std::size_t i = 0; i < layout.items.size(); ++i) {
+        const HudItem& item = layout.items[i];
+        const SceneObject& o = *item.object;
+        const TextLabel* label = o.find<TextLabel>();
+        const Button* button = o.find<Button>();
+        if (!onTop(layout, i)) continue;
+        if (label && !label->text().empty()) {
+            // The panel behind the text, at the middle of its left edge (clear of the rounded
+            // corners), against the brightest pixel of the text.
+            Picture::Rgb back = p.at(item.box.x0 + 2, (item.box.y0 + item.box.y1) / 2);
+            Picture::Rgb ink = back;
+            for (float x = item.box.x0; x < item.box.x1; x += 1)
+                for (float y = item.box.y0; y < item.box.y1; y += 1)
+                    if (luminance(p.at(x, y)) > luminance(ink)) ink = p.at(x, y);
+            EXPECT_GE(ratio(back, ink), 4.5f) << GetParam().name << ": label " << o.name();
+            ++probed;
+        } else if (button && !button->label.empty() && button->canPress()) {
+            const std::string& fill = o.find<ScreenRect>()->colour;
+            EXPECT_GE(contrastRatio(fill, "#ffffffff"), 4.5f)
+                << GetParam().name << ": button " << o.name() << " " << fill;
+            ++probed;
+        }
+    }
+    EXPECT_GT(probed, 3) << GetParam().name;
+}
+
+TEST_P(ReadingSettings, LargeTextIsLargerAndStaysOnScreen) {
+    std::unique_ptr<SettingsGame> normal(bringUp(GetParam(), {}));
+    std::unique_ptr<SettingsGame> large(bringUp(GetParam(), {{"set_text", 1}}));
+    for (auto [w, h] : {std::pair{844, 390}, std::pair{1280, 720}}) {
+        HudLayout n = layoutHud(normal->engine(), w, h);
+        HudLayout l = layoutHud(large->engine(), w, h);
+        ASSERT_EQ(n.items.size(), l.items.size()) << GetParam().name;
+        for (std::size_t i = 0; i < l.items.size(); ++i) {
+            const SceneObject& o = *l.items[i].object;
+            const ScreenBox& b = l.items[i].box;
+            EXPECT_TRUE(b.x0 >= -0.5f && b.y0 >= -0.5f && b.x1 <= w + 0.5f && b.y1 <= h + 0.5f)
+                << GetParam().name << " " << w << "x" << h << ": " << o.name()
+                << " leaves the screen";
+            if (const TextLabel* label = o.find<TextLabel>()) {
+                EXPECT_FLOAT_EQ(label->fontSize,
+                                n.items[i].object->find<TextLabel>()->fontSize * kLargeTextScale)
+                    << o.name();
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, ReadingSettings, ::testing::ValuesIn(screens()),
+                         [](const ::testing::TestParamInfo<Screen>& screen) {
+                             return std::string(screen.param.name);
+                         });
+
+}  // namespace
+}  // namespace ts::test

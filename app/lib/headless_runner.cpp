@@ -21,9 +21,6 @@ namespace {
 constexpr double kDefaultSeconds = 600;
 // The whole game takes a player half an hour or more.
 constexpr double kAutopilotSeconds = 7200;
-// Frame time beyond the game-time limit after which a run whose game time
-// stands still (time scale 0) is stopped anyway.
-constexpr double kStandstillSeconds = 600;
 
 // The headless backend with the engine's log lines sent where the run wants
 // them; it keeps the last one, which says why a scene failed to load.
@@ -102,16 +99,12 @@ RunResult runHeadless(const RunOptions& options) {
     if (!engine.loadSceneNow(first)) return failure(1, backend.lastLine());
     const double limit =
         options.seconds.value_or(options.autopilot ? kAutopilotSeconds : kDefaultSeconds);
-    while (!engine.quitRequested() && engine.time() + kTimeEpsilon < limit) {
-        if (engine.realTime() >= limit + kStandstillSeconds) {
-            engine.log("run stopped: " + std::to_string(static_cast<int>(kStandstillSeconds)) +
-                       " s of frames past the time limit, and game time has not reached it "
-                       "(time scale 0?)");
-            break;
-        }
+    // The limit and the script count run time, which goes on while the game
+    // is paused (game time stands still then), so a paused run still ends.
+    while (!engine.quitRequested() && engine.realTime() + kTimeEpsilon < limit) {
         engine.runFrame(backend.nextFrameTime());
         if (ads) ads->advance(engine.realFrameTime());
-        if (player) player->runDue(engine.time());
+        if (player) player->runDue(engine.realTime());
         if (autopilot) {
             autopilot->afterFrame();
             if (autopilot->finished()) break;
@@ -126,6 +119,7 @@ RunResult runHeadless(const RunOptions& options) {
     if (autopilot) result.autopilot = autopilot->report();
     result.frames = engine.frame();
     result.gameTime = engine.time();
+    result.runTime = engine.realTime();
     result.quit = engine.quitRequested();
     // The scenes end with the engine and record their last writes into the
     // outputs, which the caller keeps until this returns.

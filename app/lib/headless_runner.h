@@ -46,7 +46,8 @@ struct RunResult {
     int exitCode = 0;   // 0, 1 (content or run failure) or 2 (bad script or scene name)
     std::string error;  // one line when exitCode is not 0
     std::int64_t frames = 0;
-    double gameTime = 0;        // seconds of game time run
+    double gameTime = 0;        // seconds of game time run (a pause does not count)
+    double runTime = 0;         // seconds the run lasted (a pause counts)
     bool quit = false;          // the game or the script asked to quit
     AutopilotReport autopilot;  // what the autopilot saw (finished: it was done)
 };

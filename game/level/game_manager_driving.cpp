@@ -30,14 +30,17 @@ void GameManager::actrain() {
 void GameManager::leftarrowbtn() {
     resumeTrain();
     setEmergencyBrake(false);
-    deactivate(need(greentrunright));
-    activate(need(whitetrunright));
-    activate(need(greentrunleft));
-    deactivate(need(whitetrunleft));
-    activate(need(leftbtngreen));
-    deactivate(need(leftbtnwhite));
-    activate(need(rightbtnwhite));
-    deactivate(need(rightbtngreen));
+    // The turn indicators light the branch the train will take: the selected
+    // one, or neither while no branch is selected.
+    auto show = [](SceneObject* o, bool on) { on ? activate(o) : deactivate(o); };
+    show(need(greentrunright), isRightOn);
+    show(need(whitetrunright), !isRightOn);
+    show(need(greentrunleft), isLeftOn);
+    show(need(whitetrunleft), !isLeftOn);
+    show(need(leftbtngreen), isLeftOn);
+    show(need(leftbtnwhite), !isLeftOn);
+    show(need(rightbtnwhite), !isRightOn);
+    show(need(rightbtngreen), isRightOn);
 }
 
 void GameManager::CameraSwitch() {

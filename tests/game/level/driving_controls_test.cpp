@@ -58,8 +58,41 @@ TEST(DrivingCommands, HaltedTrainStaysHaltedUntilTheDriveIsResumed) {
     EXPECT_EQ(ls.writes(),
               (Lines{"train trains1/engineOn=true", "enable trains1/LocomotiveController",
                      "train trains1/emergencyBrake=false", "-greentrunright", "+whitetrunright",
-                     "+greentrunleft", "-whitetrunleft", "+leftbtngreen", "-leftbtnwhite",
+                     "-greentrunleft", "+whitetrunleft", "-leftbtngreen", "+leftbtnwhite",
                      "+rightbtnwhite", "-rightbtngreen"}));
+}
+
+// Go lights the branch the train will take: the selected one, or neither.
+TEST(DrivingCommands, GoLightsTheSelectedBranch) {
+    const struct {
+        const char* name;
+        void (GameManager::*select)();
+        Lines indicators;
+    } cases[] = {
+        {"none",
+         nullptr,
+         {"-greentrunright", "+whitetrunright", "-greentrunleft", "+whitetrunleft", "-leftbtngreen",
+          "+leftbtnwhite", "+rightbtnwhite", "-rightbtngreen"}},
+        {"left",
+         &GameManager::SwitchLeft,
+         {"-greentrunright", "+whitetrunright", "+greentrunleft", "-whitetrunleft", "+leftbtngreen",
+          "-leftbtnwhite", "+rightbtnwhite", "-rightbtngreen"}},
+        {"right",
+         &GameManager::SwitchRight,
+         {"+greentrunright", "-whitetrunright", "-greentrunleft", "+whitetrunleft", "-leftbtngreen",
+          "+leftbtnwhite", "-rightbtnwhite", "+rightbtngreen"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LevelScene ls({.level = 0});
+        ls.finishIntro();
+        if (c.select) (ls.gm->*c.select)();
+        ls.mark();
+        ls.gm->leftarrowbtn();
+        Lines writes = ls.writes();
+        ASSERT_EQ(writes.size(), 11u);
+        EXPECT_EQ(Lines(writes.begin() + 3, writes.end()), c.indicators);
+    }
 }
 
 TEST(DrivingCommands, DriveWithoutAPanelStillStartsTheEngine) {

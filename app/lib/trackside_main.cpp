@@ -17,6 +17,7 @@
 #include "app/lib/window_runner.h"
 #include "platform/backend/headless_backend.h"
 #include "platform/backend/sdl/gl_window.h"
+#include "platform/backend/sdl/sound_synth.h"
 #include "platform/content/content_catalog.h"
 #include "platform/store/key_value_store.h"
 
@@ -34,7 +35,9 @@ int checkContent(const RunArguments& args, const ProgramEnvironment& env) {
     if (!where.note.empty()) *env.out << where.note << '\n';
     KindRegistry kinds;
     registerGameKinds(kinds);
-    std::vector<std::string> errors = checkAllContent(kinds, where.dir);
+    // A clip without a sound would play silent: every clip content names must have one.
+    std::vector<std::string> errors = checkAllContent(
+        kinds, where.dir, [](std::string_view clip) { return !soundKindFor(clip).empty(); });
     for (const std::string& line : errors) *env.err << line << '\n';
     if (!errors.empty()) return 1;
     HeadlessBackend files;

@@ -126,7 +126,8 @@ void registerBuildList(Engine& engine, const ContentCatalog& catalog,
 }
 
 std::vector<std::string> checkAllContent(const KindRegistry& kinds,
-                                         const std::filesystem::path& contentDir) {
+                                         const std::filesystem::path& contentDir,
+                                         const ClipCheck& clipHasSound) {
     std::vector<std::string> errors;
     HeadlessBackend files;  // reads from disk, as the engine's backends do
     ContentCatalog catalog;
@@ -141,7 +142,8 @@ std::vector<std::string> checkAllContent(const KindRegistry& kinds,
                              error);
             continue;
         }
-        std::vector<std::string> lines = validateSceneContent(kinds, *text, path.string(), e.name);
+        std::vector<std::string> lines =
+            validateSceneContent(kinds, *text, path.string(), e.name, clipHasSound);
         errors.insert(errors.end(), lines.begin(), lines.end());
     }
     return errors;

@@ -5,6 +5,7 @@
 // nothing and reports every problem found, one "file:line:column: message" line
 // each. An object list may include the objects of another file (scene_plan.h);
 // its problems name that file.
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,8 +28,12 @@ bool loadSceneContent(Scene& scene, std::string_view text, std::string_view file
 // disk relative to `fileName`'s directory. Custom fields are checked by
 // building into a scene of a private engine that is thrown away. A non-empty
 // `expectedScene` is the name the file's "scene" must have.
+// With `clipHasSound`, every SoundSource clip it answers false for is an error
+// too: content that names a sound the game cannot play.
+using ClipCheck = std::function<bool(std::string_view clip)>;
 std::vector<std::string> validateSceneContent(const KindRegistry& kinds, std::string_view text,
                                               std::string_view fileName,
-                                              std::string_view expectedScene = {});
+                                              std::string_view expectedScene = {},
+                                              const ClipCheck& clipHasSound = {});
 
 }  // namespace ts

@@ -47,12 +47,16 @@ TEST(Program, CheckContentNamesEveryBrokenFileAndLine) {
     EXPECT_EQ(o.status, 1);
     EXPECT_EQ(o.out, "");
     std::vector<std::string> lines = linesOf(o.err);
-    ASSERT_EQ(lines.size(), 3u) << o.err;
+    ASSERT_EQ(lines.size(), 4u) << o.err;
     EXPECT_EQ(lines[0],
               dir + "/broken.json:4:50: object \"lamp\": unknown component kind \"Lamp\"");
     EXPECT_EQ(lines[1].rfind(dir + "/broken.json:5:", 0), 0u) << lines[1];
-    EXPECT_EQ(lines[2].rfind(dir + "/build_list.json:5:", 0), 0u) << lines[2];
-    EXPECT_NE(lines[2].find("lost.json"), std::string::npos) << lines[2];
+    // A clip that no sound stands for would play silent.
+    EXPECT_EQ(lines[2], dir +
+                            "/broken.json:6:72: SoundSource clip \"mystery-hum\": no sound "
+                            "plays for it");
+    EXPECT_EQ(lines[3].rfind(dir + "/build_list.json:5:", 0), 0u) << lines[3];
+    EXPECT_NE(lines[3].find("lost.json"), std::string::npos) << lines[3];
 }
 
 TEST(Program, CheckContentPassesTheDemo) {

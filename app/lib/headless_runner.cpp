@@ -12,6 +12,7 @@
 #include "platform/content/content_catalog.h"
 #include "platform/content/content_errors.h"
 #include "platform/engine/engine.h"
+#include "platform/scene/scene.h"
 #include "platform/store/key_value_store.h"
 
 namespace ts {
@@ -109,6 +110,10 @@ RunResult runHeadless(const RunOptions& options) {
             autopilot->afterFrame();
             if (autopilot->finished()) break;
         }
+        if (const Scene* s = engine.activeScene(); s && !options.endInScene.empty() &&
+                                                   s->name() == options.endInScene &&
+                                                   engine.time() - s->startTime() >= 1)
+            break;
         if (options.afterFrame) {
             if (std::string line = options.afterFrame(engine); !line.empty())
                 return failure(1, line);

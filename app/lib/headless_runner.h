@@ -35,6 +35,9 @@ struct RunOptions {
     TraceOutputs trace;
     // Engine log lines when no readable log shows them (null: dropped).
     std::ostream* diagnostics = nullptr;
+    // Non-empty: the run ends once this scene has run for a second (a first
+    // start with nobody to play stops at the menu).
+    std::string endInScene;
     // Called after every frame, after the script and the autopilot; a line
     // returned ends the run as a failure (exit status 1) with that line.
     std::function<std::string(Engine&)> afterFrame;

@@ -63,7 +63,8 @@ std::string storeDirectoryProblem(const std::filesystem::path& dir) {
     return "";
 }
 
-int run(const RunArguments& args, const ProgramEnvironment& env) {
+int run(const RunArguments& args, const ProgramEnvironment& env,
+        const std::string& endInScene = "") {
     // A store that cannot be written would lose the player's progress without a word.
     if (!args.storeDir.empty()) {
         if (std::string problem = storeDirectoryProblem(args.storeDir); !problem.empty()) {
@@ -92,6 +93,7 @@ int run(const RunArguments& args, const ProgramEnvironment& env) {
     options.storeDir = args.storeDir.empty() ? KeyValueStore::defaultDirectory()
                                              : std::filesystem::path(args.storeDir);
     options.diagnostics = env.err;
+    options.endInScene = endInScene;
 
     std::ofstream traceFile;
     bool traceToStdout = args.traceFile == "-";
@@ -183,10 +185,21 @@ int shot(const RunArguments& args, const ProgramEnvironment& env) {
 
 int window(const RunArguments& args, const ProgramEnvironment& env) {
     if (!displayAvailable()) {
+        const bool driven =
+            !args.scriptFile.empty() || args.autopilot || args.seconds || args.monkey;
         *env.out << "trackside: no display here (DISPLAY and WAYLAND_DISPLAY unset or unusable); "
-                    "playing "
-                    "headless\n";
-        return run(args, env);
+                 << (driven ? "playing headless\n"
+                            : "playing the start headless, up to the menu\n");
+        if (driven) return run(args, env);
+        // Nobody can play the menu here: show the start, then say what can be done.
+        if (int code = run(args, env, "Menu"); code != 0) return code;
+        *env.out << "trackside: the menu is up, but without a display nobody can play it here.\n"
+                    "  To play in a window, start the game where there is a display (a desktop\n"
+                    "    session, or DISPLAY set, for example over ssh -X).\n"
+                    "  To let the autopilot play all five levels here: trackside run --autopilot\n"
+                    "  To take a picture: trackside shot --scene \"Gameplay 12\" --level 0 --at 40 "
+                    "--out driving.png\n";
+        return 0;
     }
     WindowRunOptions options;
     options.session = sessionOptions(args, env);

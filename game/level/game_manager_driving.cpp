@@ -59,6 +59,8 @@ void GameManager::SwitchLeft() {
         isLeftOn = true;
         setSprite(rightBtn, rightUnSlctd);
         setSprite(leftBtn, leftSlctd);
+        litRight_.lit = false;
+        light(litLeft_, leftTrigger);
         activate(leftTrigger);
         deactivate(rightTrigger);
         callLater("SpriteOffleft", 1.5);
@@ -66,9 +68,11 @@ void GameManager::SwitchLeft() {
         isLeftOn = false;
         deactivate(leftTrigger);
         setSprite(leftBtn, leftUnSlctd);
+        litLeft_.lit = false;
     } else {
         isLeftOn = true;
         setSprite(leftBtn, leftSlctd);
+        light(litLeft_, leftTrigger);
         activate(leftTrigger);
         callLater("SpriteOffleft", 1.5);
     }
@@ -82,6 +86,8 @@ void GameManager::SwitchRight() {
         isLeftOn = false;
         setSprite(rightBtn, rightSlctd);
         setSprite(leftBtn, leftUnSlctd);
+        litLeft_.lit = false;
+        light(litRight_, rightTrigger);
         deactivate(leftTrigger);
         activate(rightTrigger);
         callLater("SpriteOff", 2);
@@ -89,20 +95,49 @@ void GameManager::SwitchRight() {
         isRightOn = false;
         deactivate(rightTrigger);
         setSprite(rightBtn, rightUnSlctd);
+        litRight_.lit = false;
     } else {
         isRightOn = true;
         setSprite(rightBtn, rightSlctd);
+        light(litRight_, rightTrigger);
         activate(rightTrigger);
         callLater("SpriteOff", 2);
     }
 }
 
+// The selected image's timer: the image stays while the switch it armed waits
+// for the train (the frame step puts it out then).
 void GameManager::SpriteOffleft() {
+    if (waiting(litLeft_)) return;
+    litLeft_.lit = false;
     setSprite(leftBtn, leftUnSlctd);
 }
 
 void GameManager::SpriteOff() {
+    if (waiting(litRight_)) return;
+    litRight_.lit = false;
     setSprite(rightBtn, rightUnSlctd);
+}
+
+void GameManager::light(LitSwitch& lit, const SceneObject* trigger) {
+    lit.lit = true;
+    lit.trigger = trigger ? trigger->find<SwitchTrigger>() : nullptr;
+    lit.passesWhenArmed = lit.trigger ? lit.trigger->passes() : 0;
+}
+
+bool GameManager::waiting(const LitSwitch& lit) {
+    return lit.lit && lit.trigger && lit.trigger->passes() == lit.passesWhenArmed;
+}
+
+void GameManager::frameStep() {
+    if (litLeft_.lit && litLeft_.trigger && !waiting(litLeft_)) {
+        litLeft_.lit = false;
+        setSprite(leftBtn, leftUnSlctd);
+    }
+    if (litRight_.lit && litRight_.trigger && !waiting(litRight_)) {
+        litRight_.lit = false;
+        setSprite(rightBtn, rightUnSlctd);
+    }
 }
 
 }  // namespace ts

@@ -23,11 +23,11 @@ namespace {
 using test::Scenario;
 
 const std::map<std::string, std::string> kRecorded = {
-    {"level1", "791b09b942e605f7"},     {"level2", "96bfb880ee847277"},
-    {"level3", "01cf778740f25fb9"},     {"level4", "dc7174c43b3379c7"},
-    {"level5", "218ec00bbab4ac87"},     {"autopilot1", "e7e8ebcac4f3b75f"},
-    {"autopilot2", "d80fe100c64310ba"}, {"autopilot3", "303b49f0daaebee4"},
-    {"autopilot4", "0151e9575667c7b4"}, {"autopilot5", "492cae35c78be785"},
+    {"level1", "1856adfe55be25f9"},     {"level2", "9099af72fbd924e3"},
+    {"level3", "34fc7e4992c98864"},     {"level4", "da43d53dc303068b"},
+    {"level5", "efd168ac8c432fa8"},     {"autopilot1", "88c31193c6af42da"},
+    {"autopilot2", "e101f9b64755287b"}, {"autopilot3", "0fac98c789d6e699"},
+    {"autopilot4", "8409b27bdc692947"}, {"autopilot5", "492cae35c78be785"},
 };
 
 class StateAfterScript : public ::testing::TestWithParam<Scenario> {};

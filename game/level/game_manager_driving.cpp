@@ -1,4 +1,5 @@
 // GameManager: driving controls, camera cycle and track-switch selection.
+// Every command here is a tap on a control, and each answers with the click.
 #include "game/level/game_manager.h"
 
 #include "game/level/shared_operations.h"
@@ -7,6 +8,7 @@
 namespace ts {
 
 void GameManager::Drivebtn() {
+    click();
     setThrottleMax(-1);
     setEngineOn(true);
     deactivate(need(Drivebutton));
@@ -14,20 +16,24 @@ void GameManager::Drivebtn() {
 }
 
 void GameManager::Reversbtn() {
+    click();
     activate(need(Drivebutton));
     deactivate(need(Reversbutton));
 }
 
 void GameManager::stopbtn() {
+    click();
     haltTrain();
     setEmergencyBrake(false);
 }
 
 void GameManager::actrain() {
+    click();
     setEngineOn(true);
 }
 
 void GameManager::leftarrowbtn() {
+    click();
     resumeTrain();
     setEmergencyBrake(false);
     // The turn indicators light the branch the train will take: the selected
@@ -44,6 +50,7 @@ void GameManager::leftarrowbtn() {
 }
 
 void GameManager::CameraSwitch() {
+    click();
     for (std::size_t i = 0; i < cameara.size(); ++i)
         deactivate(need(cameara, static_cast<long long>(i)));
     const int last = static_cast<int>(cameara.size()) - 1;
@@ -52,6 +59,7 @@ void GameManager::CameraSwitch() {
 }
 
 void GameManager::SwitchLeft() {
+    click();
     SceneObject* leftTrigger = need(leftSwitchTriggers, leftTriggerIndex);
     if (isRightOn) {
         SceneObject* rightTrigger = need(rightSwitchTriggers, rightTriggerIndex);
@@ -79,6 +87,7 @@ void GameManager::SwitchLeft() {
 }
 
 void GameManager::SwitchRight() {
+    click();
     SceneObject* rightTrigger = need(rightSwitchTriggers, rightTriggerIndex);
     if (isLeftOn) {
         SceneObject* leftTrigger = need(leftSwitchTriggers, leftTriggerIndex);

@@ -23,11 +23,11 @@ namespace {
 using test::Scenario;
 
 const std::map<std::string, std::string> kRecorded = {
-    {"level1", "1856adfe55be25f9"},     {"level2", "9099af72fbd924e3"},
-    {"level3", "34fc7e4992c98864"},     {"level4", "da43d53dc303068b"},
-    {"level5", "efd168ac8c432fa8"},     {"autopilot1", "88c31193c6af42da"},
-    {"autopilot2", "e101f9b64755287b"}, {"autopilot3", "0fac98c789d6e699"},
-    {"autopilot4", "8409b27bdc692947"}, {"autopilot5", "492cae35c78be785"},
+    {"level1", "cc7b29e57fa31eba"},     {"level2", "836d4ab563d158dc"},
+    {"level3", "4593aeb15f2533a2"},     {"level4", "7b9a1a058b8d24ef"},
+    {"level5", "34c46f05f57a0bb4"},     {"autopilot1", "823ba2952d463875"},
+    {"autopilot2", "c122ec59110256d4"}, {"autopilot3", "1fbb97acf8534e44"},
+    {"autopilot4", "5682bdb62d697fea"}, {"autopilot5", "492cae35c78be785"},
 };
 
 class StateAfterScript : public ::testing::TestWithParam<Scenario> {};

@@ -179,7 +179,7 @@ int shot(const RunArguments& args, const ProgramEnvironment& env) {
         return code;
     }
     *env.out << "wrote " << args.outFile << " (" << args.width << "x" << args.height
-             << ", game time " << options.at << " s)\n";
+             << ", at " << options.at << " s)\n";
     return 0;
 }
 

@@ -40,6 +40,10 @@ class RunnerBackend : public HeadlessBackend {
     std::string lastLine_;
 };
 
+std::string traceWriteFailure() {
+    return "--trace: writing the trace failed";
+}
+
 RunResult failure(int code, std::string error) {
     RunResult r;
     r.exitCode = code;
@@ -122,6 +126,8 @@ RunResult runHeadless(const RunOptions& options) {
     // is paused (game time stands still then), so a paused run still ends.
     while (!engine.quitRequested() && engine.realTime() + kTimeEpsilon < limit) {
         engine.runFrame(backend.nextFrameTime());
+        if (!engine.loadFailure().empty()) return failure(1, engine.loadFailure());
+        if (options.trace.json && !*options.trace.json) return failure(1, traceWriteFailure());
         if (ads) ads->advance(engine.realFrameTime());
         if (player) player->runDue(engine.realTime());
         if (autopilot) {

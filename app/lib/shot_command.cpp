@@ -73,8 +73,13 @@ int takeShot(const ShotOptions& options, std::string& error) {
     if (!session) return code;
     Engine& engine = session->engine();
     // --at counts run time, as scripts do: a paused game is still drawn on time.
-    while (!engine.quitRequested() && engine.realTime() + kTimeEpsilon < options.at)
+    while (!engine.quitRequested() && engine.realTime() + kTimeEpsilon < options.at) {
         session->advance(backend.nextFrameTime());
+        if (!engine.loadFailure().empty()) {
+            error = engine.loadFailure();
+            return 1;
+        }
+    }
     WindowOptions window;
     window.offscreen = true;
     window.width = options.width;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/file/printable.h"
 #include "platform/scene/scene.h"
 #include "platform/store/key_value_store.h"
 
@@ -86,6 +87,11 @@ void Engine::log(std::string_view line) {
     backend_->logLine(line);
 }
 
+void Engine::failLoad(const std::string& line) {
+    log(line);
+    if (loadFailure_.empty()) loadFailure_ = line;
+}
+
 void Engine::loadScene(std::string_view name) {
     record(activeScene(), TraceKind::SceneLoad, "", std::string(name));
     if (sceneRequested_) return;  // the first request of the frame wins
@@ -100,7 +106,7 @@ PendingLoad* Engine::loadSceneInBackground(int buildIndex, LoadMode mode) {
     load->index_ = buildIndex;
     load->mode_ = mode;
     if (!buildList_.at(buildIndex)) {
-        log("scene load: no scene at build index " + std::to_string(buildIndex));
+        failLoad("scene load: no scene at build index " + std::to_string(buildIndex));
         load->failed_ = true;
     }
     loads_.push_back(std::move(load));
@@ -140,7 +146,7 @@ Scene* Engine::buildScene(int index, std::string& error) {
 Scene* Engine::loadSceneNow(std::string_view name) {
     int index = buildList_.indexOf(name);
     if (index < 0) {
-        log("scene load: no scene named \"" + std::string(name) + "\" in the build list");
+        failLoad("scene load: no scene named \"" + escapedText(name) + "\" in the build list");
         return nullptr;
     }
     // A pause belongs to the scenes that asked for it; the next scene runs.
@@ -148,7 +154,7 @@ Scene* Engine::loadSceneNow(std::string_view name) {
     endAllScenes();
     std::string error;
     Scene* s = buildScene(index, error);
-    if (!s) log("scene load failed: " + error);
+    if (!s) failLoad("scene load failed: " + error);
     return s;
 }
 
@@ -174,7 +180,7 @@ void Engine::processLoads() {
             endAllScenes();
         }
         std::string error;
-        if (!buildScene(l.index_, error)) log("scene load failed: " + error);
+        if (!buildScene(l.index_, error)) failLoad("scene load failed: " + error);
     }
     // Finished loads are kept, so whoever asked may read them at any time;
     // there are few loads in a session.

@@ -77,8 +77,8 @@ TEST(Program, FirstStartWithoutADisplayStopsAtTheMenuAndSaysWhatToDo) {
     EXPECT_NE(o.out.find("Menu: scene-start = \"Menu\""), std::string::npos);
     EXPECT_NE(o.out.find("run ended after 10.833 s of game time"), std::string::npos)
         << "a second into the menu (it starts at 9.8 s)";
-    for (const char* hint : {"where there is a display", "trackside run --autopilot",
-                             "trackside shot"})
+    for (const char* hint :
+         {"where there is a display", "trackside run --autopilot", "trackside shot"})
         EXPECT_NE(o.out.find(hint), std::string::npos) << hint;
 }
 

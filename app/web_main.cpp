@@ -45,7 +45,8 @@ void runFrame(void* game) {
 
 }  // namespace
 
-// The page's test hooks: the game's state and its HUD controls as JSON.
+// The page's test hooks: the game's state and its HUD controls as JSON, and a
+// save of one key.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* ts_web_state(void* game) {
     static std::string text;
     text = static_cast<ts::WebGame*>(game)->stateJson();
@@ -56,6 +57,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* ts_web_controls(void* game) {
     static std::string text;
     text = static_cast<ts::WebGame*>(game)->controlsJson();
     return text.c_str();
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE int ts_web_set_int(void* game, const char* key, int value) {
+    return static_cast<ts::WebGame*>(game)->setStoreInt(key, value) ? 1 : 0;
 }
 
 int main() {

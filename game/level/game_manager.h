@@ -18,7 +18,7 @@ namespace ts {
 class DemoUI_v3;
 class Gameplay;
 
-class GameManager : public Component {
+class GameManager final : public Component {
   public:
     static constexpr const char* kindName = "GameManager";
     static void describe(KindBuilder<GameManager>& k);

@@ -80,9 +80,18 @@ struct SequenceInfo {
     std::function<TimedSequence(Component&)> make;
 };
 
+// One address per component type, the same in every engine: comparing it is
+// the cheap way to ask whether a component is of a final type.
+template <class T>
+const void* kindKey() {
+    static const char key = 0;
+    return &key;
+}
+
 struct KindInfo {
     std::string name;
     std::type_index type = typeid(void);
+    const void* key = nullptr;                           // kindKey<T>() of the kind's type
     std::function<std::unique_ptr<Component>()> create;  // null for kinds content cannot create
     std::uint8_t stepMask = 0;  // which of the frame, physics and late steps the kind overrides
     std::vector<FieldInfo> fields;

@@ -60,6 +60,9 @@ class Scene {
 
     // Records a write in the trace, attributed to this scene.
     void record(TraceKind kind, std::string_view object, TraceValue value = {}) const;
+    // True when the engine keeps a trace: callers skip building labels and
+    // values that no trace records.
+    bool tracing() const;
 
   private:
     friend class SceneObject;

@@ -180,6 +180,7 @@ std::string WebGame::stateJson() const {
     }
     return "{\"scenes\":" + scenes + ",\"frame\":" + std::to_string(engine.frame()) +
            ",\"time\":" + number(engine.time()) + ",\"timeScale\":" + number(engine.timeScale()) +
+           ",\"paused\":" + std::string(engine.paused() ? "true" : "false") +
            ",\"speed\":" + std::to_string(options_.speed) +
            ",\"trainSpeed\":" + number(drivenSpeed()) +
            ",\"width\":" + std::to_string(canvas_->width()) +

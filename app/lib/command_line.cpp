@@ -274,14 +274,15 @@ Commands:
                   list at a fixed frame rate, as fast as the machine allows.
   shot            Render one picture of the game to a PNG without a window or
                   X server: play headless (with a script, if given) until the
-                  game time --at, then draw that frame.
+                  run time --at, then draw that frame.
   check-content   Validate every scene of the build list; prints each error as
                   file:line: message and exits 1 on any, else "content OK: N scenes".
 
 Options of run:
   --scene NAME    Start from the named scene instead of the first one.
   --level N       Level index 0..4 to play, set before the first scene loads.
-  --seconds S     Stop after S seconds of game time (default: at quit, or 600 s).
+  --seconds S     Stop after S seconds of run time, a pause included (default:
+                  at quit, or 600 s).
   --fps F         Frames per second of game time, 1..1000 (default 60).
   --script FILE   Play a scenario script (see docs/scenarios.md).
   --autopilot     Let the autopilot play as a person would: from the menu it
@@ -313,7 +314,7 @@ Options of run:
 
 Options of shot (also --scene, --level, --script, --fps, --no-ads, --store,
 --content as for run):
-  --at SECONDS    Game time at which the picture is taken (required).
+  --at SECONDS    Run time at which the picture is taken (required).
   --size WxH      Picture size in pixels (default 1280x720).
   --out FILE      The PNG to write (required).
   --measure N     Then play and draw N more frames and print their timings

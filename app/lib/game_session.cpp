@@ -65,7 +65,7 @@ GameSession::~GameSession() {
 void GameSession::advance(double realSeconds) {
     engine_->runFrame(realSeconds);
     if (ads_) ads_->advance(engine_->realFrameTime());
-    if (player_) player_->runDue(engine_->time());
+    if (player_) player_->runDue(engine_->realTime());
 }
 
 }  // namespace ts

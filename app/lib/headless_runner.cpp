@@ -23,9 +23,6 @@ namespace {
 constexpr double kDefaultSeconds = 600;
 // The whole game takes a player half an hour or more.
 constexpr double kAutopilotSeconds = 7200;
-// Frame time beyond the game-time limit after which a run whose game time
-// stands still (time scale 0) is stopped anyway.
-constexpr double kStandstillSeconds = 600;
 
 // The headless backend with the engine's log lines sent where the run wants
 // them; it keeps the last one, which says why a scene failed to load.
@@ -125,22 +122,22 @@ RunResult runHeadless(const RunOptions& options) {
     if (!engine.loadSceneNow(first)) return failure(1, backend.lastLine());
     const double limit =
         options.seconds.value_or(options.autopilot ? kAutopilotSeconds : kDefaultSeconds);
-    while (!engine.quitRequested() && engine.time() + kTimeEpsilon < limit) {
-        if (engine.realTime() >= limit + kStandstillSeconds) {
-            engine.log("run stopped: " + std::to_string(static_cast<int>(kStandstillSeconds)) +
-                       " s of frames past the time limit, and game time has not reached it "
-                       "(time scale 0?)");
-            break;
-        }
+    // The limit and the script count run time, which goes on while the game
+    // is paused (game time stands still then), so a paused run still ends.
+    while (!engine.quitRequested() && engine.realTime() + kTimeEpsilon < limit) {
         engine.runFrame(backend.nextFrameTime());
         if (!engine.loadFailure().empty()) return failure(1, engine.loadFailure());
         if (options.trace.json && !*options.trace.json) return failure(1, traceWriteFailure());
         if (ads) ads->advance(engine.realFrameTime());
-        if (player) player->runDue(engine.time());
+        if (player) player->runDue(engine.realTime());
         if (autopilot) {
             autopilot->afterFrame();
             if (autopilot->finished()) break;
         }
+        if (const Scene* s = engine.activeScene(); s && !options.endInScene.empty() &&
+                                                   s->name() == options.endInScene &&
+                                                   engine.time() - s->startTime() >= 1)
+            break;
         if (options.afterFrame) {
             if (std::string line = options.afterFrame(engine); !line.empty())
                 return failure(1, line);
@@ -152,6 +149,7 @@ RunResult runHeadless(const RunOptions& options) {
     result.cards = std::move(cards);
     result.frames = engine.frame();
     result.gameTime = engine.time();
+    result.runTime = engine.realTime();
     result.quit = engine.quitRequested();
     // The scenes end with the engine and record their last writes into the
     // outputs, which the caller keeps until this returns.

@@ -36,6 +36,9 @@ struct RunOptions {
     TraceOutputs trace;
     // Engine log lines when no readable log shows them (null: dropped).
     std::ostream* diagnostics = nullptr;
+    // Non-empty: the run ends once this scene has run for a second (a first
+    // start with nobody to play stops at the menu).
+    std::string endInScene;
     // Called after every frame, after the script and the autopilot; a line
     // returned ends the run as a failure (exit status 1) with that line.
     std::function<std::string(Engine&)> afterFrame;
@@ -55,7 +58,8 @@ struct RunResult {
     int exitCode = 0;   // 0, 1 (content or run failure) or 2 (bad script or scene name)
     std::string error;  // one line when exitCode is not 0
     std::int64_t frames = 0;
-    double gameTime = 0;           // seconds of game time run
+    double gameTime = 0;           // seconds of game time run (a pause does not count)
+    double runTime = 0;            // seconds the run lasted (a pause counts)
     bool quit = false;             // the game or the script asked to quit
     AutopilotReport autopilot;     // what the autopilot saw (finished: it was done)
     std::vector<ScoredRun> cards;  // in the order the panels appeared

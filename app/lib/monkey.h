@@ -30,7 +30,8 @@ struct HudItem;
 struct MonkeyReport {
     std::int64_t launches = 0;
     std::int64_t frames = 0;  // over every launch
-    double gameTime = 0;      // seconds, over every launch
+    double gameTime = 0;      // seconds, over every launch (pauses do not count)
+    double runTime = 0;       // seconds, over every launch (pauses count)
     std::int64_t taps = 0;    // taps that reached a control and acted
     std::int64_t missed = 0;  // taps that reached nothing, an overlay or an interstitial
     std::int64_t drags = 0;   // slider drags

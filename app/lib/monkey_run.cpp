@@ -125,7 +125,7 @@ RunResult runMonkey(RunOptions options, const MonkeyOptions& how, MonkeyReport* 
     for (;;) {
         resetGameStatics();
         RunOptions launch = options;
-        launch.seconds = total - report.gameTime;
+        launch.seconds = total - report.runTime;
         if (report.launches > 0) {
             // A new start of the game: from its first scene, the player alone.
             launch.scene.clear();
@@ -144,7 +144,8 @@ RunResult runMonkey(RunOptions options, const MonkeyOptions& how, MonkeyReport* 
         launch.afterFrame = [&](Engine& engine) -> std::string {
             scenes.update(engine, report);
             std::string problem = checker.check(engine);
-            const bool handsOff = number == 1 && engine.time() + kTimeEpsilon < how.handsOffUntil;
+            const bool handsOff =
+                number == 1 && engine.realTime() + kTimeEpsilon < how.handsOffUntil;
             if (problem.empty() && !handsOff) {
                 monkey.afterFrame(engine, checker, report);
                 problem = checker.check(engine);
@@ -158,11 +159,13 @@ RunResult runMonkey(RunOptions options, const MonkeyOptions& how, MonkeyReport* 
         if (r.exitCode != 0) return r;
         report.frames += r.frames;
         report.gameTime += r.gameTime;
+        report.runTime += r.runTime;
         result = r;
-        if (!r.quit || r.gameTime <= 0 || report.gameTime + kTimeEpsilon >= total) break;
+        if (!r.quit || r.runTime <= 0 || report.runTime + kTimeEpsilon >= total) break;
     }
     result.frames = report.frames;
     result.gameTime = report.gameTime;
+    result.runTime = report.runTime;
     if (options.trace.readable) *options.trace.readable << describeMonkeyRun(report) << '\n';
     return result;
 }

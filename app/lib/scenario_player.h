@@ -1,6 +1,6 @@
 #pragma once
 // Plays a scenario script against a running engine, between frames: each
-// command runs once the game time reaches its time, acting as the player would
+// command runs once the run time reaches its time, acting as the player would
 // (presses, slider and toggle writes, a body entering a trigger volume) or
 // calling a registered operation. A command whose object or component is
 // missing writes one log line and the script goes on.
@@ -16,8 +16,9 @@ class ScriptPlayer {
   public:
     ScriptPlayer(Engine& engine, Script script);
 
-    // Runs every command due at `runTime` (seconds of game time since the run
-    // started), in order; a wait-until holds back the commands after it.
+    // Runs every command due at `runTime` (seconds of run time since the run
+    // started, a pause included), in order; a wait-until holds back the
+    // commands after it.
     void runDue(double runTime);
     bool finished() const { return next_ >= script_.commands.size(); }
 

@@ -72,13 +72,13 @@ int takeShot(const ShotOptions& options, std::string& error) {
     auto session = GameSession::start(backend, options.session, error, code);
     if (!session) return code;
     Engine& engine = session->engine();
-    while (!engine.quitRequested() && engine.time() + kTimeEpsilon < options.at) {
+    // --at counts run time, as scripts do: a paused game is still drawn on time.
+    while (!engine.quitRequested() && engine.realTime() + kTimeEpsilon < options.at) {
         session->advance(backend.nextFrameTime());
         if (!engine.loadFailure().empty()) {
             error = engine.loadFailure();
             return 1;
         }
-        if (engine.realTime() > options.at + 600) break;  // time scale 0: stop anyway
     }
     WindowOptions window;
     window.offscreen = true;

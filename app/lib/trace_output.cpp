@@ -10,6 +10,7 @@ bool shownInReadableLog(TraceKind kind) {
         case TraceKind::SoundPlay:
         case TraceKind::SoundStop:
         case TraceKind::TimeScale:
+        case TraceKind::Pause:
         case TraceKind::SceneLoad:
         case TraceKind::SceneStart:
         case TraceKind::StoreWrite:

@@ -20,6 +20,7 @@
 #include "app/lib/window_runner.h"
 #include "platform/backend/headless_backend.h"
 #include "platform/backend/sdl/gl_window.h"
+#include "platform/backend/sdl/sound_synth.h"
 #include "platform/content/content_catalog.h"
 #include "platform/content/scene_loader.h"
 #include "platform/store/key_value_store.h"
@@ -39,7 +40,9 @@ int checkContent(const RunArguments& args, const ProgramEnvironment& env) {
     if (!where.note.empty()) *env.out << where.note << '\n';
     KindRegistry kinds;
     registerGameKinds(kinds);
-    std::vector<std::string> errors = checkAllContent(kinds, where.dir);
+    // A clip without a sound would play silent: every clip content names must have one.
+    std::vector<std::string> errors = checkAllContent(
+        kinds, where.dir, [](std::string_view clip) { return !soundKindFor(clip).empty(); });
     for (const std::string& line : errors) *env.err << line << '\n';
     if (!errors.empty()) return 1;
     HeadlessBackend files;
@@ -59,7 +62,8 @@ int refuseUnusableStore(const RunArguments& args, const ProgramEnvironment& env)
     return 2;
 }
 
-int run(const RunArguments& args, const ProgramEnvironment& env) {
+int run(const RunArguments& args, const ProgramEnvironment& env,
+        const std::string& endInScene = "") {
     if (int refused = refuseUnusableStore(args, env)) return refused;
     ContentLocation where = contentLocation(args, env);
     RunOptions options;
@@ -82,6 +86,7 @@ int run(const RunArguments& args, const ProgramEnvironment& env) {
     options.storeDir = args.storeDir.empty() ? KeyValueStore::defaultDirectory()
                                              : std::filesystem::path(args.storeDir);
     options.diagnostics = env.err;
+    options.endInScene = endInScene;
 
     std::ofstream traceFile;
     bool traceToStdout = args.traceFile == "-";
@@ -171,17 +176,28 @@ int shot(const RunArguments& args, const ProgramEnvironment& env) {
         printError(env, error);
         return code;
     }
-    *env.out << "wrote " << args.outFile << " (" << args.width << "x" << args.height
-             << ", game time " << options.at << " s)\n";
+    *env.out << "wrote " << args.outFile << " (" << args.width << "x" << args.height << ", at "
+             << options.at << " s)\n";
     return 0;
 }
 
 int window(const RunArguments& args, const ProgramEnvironment& env) {
     if (!displayAvailable()) {
+        const bool driven =
+            !args.scriptFile.empty() || args.autopilot || args.seconds || args.monkey;
         *env.out << "trackside: no display here (DISPLAY and WAYLAND_DISPLAY unset or unusable); "
-                    "playing "
-                    "headless\n";
-        return run(args, env);
+                 << (driven ? "playing headless\n"
+                            : "playing the start headless, up to the menu\n");
+        if (driven) return run(args, env);
+        // Nobody can play the menu here: show the start, then say what can be done.
+        if (int code = run(args, env, "Menu"); code != 0) return code;
+        *env.out << "trackside: the menu is up, but without a display nobody can play it here.\n"
+                    "  To play in a window, start the game where there is a display (a desktop\n"
+                    "    session, or DISPLAY set, for example over ssh -X).\n"
+                    "  To let the autopilot play all five levels here: trackside run --autopilot\n"
+                    "  To take a picture: trackside shot --scene \"Gameplay 12\" --level 0 --at 40 "
+                    "--out driving.png\n";
+        return 0;
     }
     if (int refused = refuseUnusableStore(args, env)) return refused;
     WindowRunOptions options;

@@ -72,7 +72,7 @@ int playInWindow(const WindowRunOptions& options, std::string& error) {
 
     std::vector<InputEvent> events;
     while (!engine.quitRequested() && !backend.quitRequested()) {
-        if (options.seconds && engine.time() >= *options.seconds) break;
+        if (options.seconds && engine.realTime() >= *options.seconds) break;
         // The key list follows the driven train's key settings.
         if (firstMap || !(keyMapStamp() == keysFor)) {
             keysFor = keyMapStamp();

@@ -113,13 +113,23 @@ void DemoUI_v3::frameStep() {
     }
 }
 
+// The buttons whose own effect makes no sound answer the tap with the level's
+// button click (the controller's BtnSound), as the driving commands do.
+void DemoUI_v3::click() {
+    const GameManager* manager = GameManager::instance.get();
+    if (SoundSource* sound = manager ? manager->BtnSound.get() : nullptr) sound->play();
+}
+
 void DemoUI_v3::ToggleEngine() {
+    click();
     if (_locomotive) _locomotive->toggleEngine();
 }
 void DemoUI_v3::ToggleLights() {
+    click();
     if (_locomotive) _locomotive->toggleLights();
 }
 void DemoUI_v3::ToggleInternalLights() {
+    click();
     if (_locomotive) _locomotive->toggleInternalLights();
 }
 void DemoUI_v3::Honk() {
@@ -130,6 +140,7 @@ void DemoUI_v3::ToggleBell() {
 }
 
 void DemoUI_v3::CabinDoor() {
+    click();
     if (!_doorController) return;
     if (_doorController->isCabinDoorOpen()) {
         _doorController->closeCabinDoor();

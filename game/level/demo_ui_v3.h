@@ -58,6 +58,8 @@ class DemoUI_v3 : public Component {
     KeyboardInput* playerInput() const { return _playerInput; }
 
   private:
+    // Plays the level's button click (GameManager.instance's BtnSound), if there is one.
+    static void click();
     LocomotiveController* _locomotive = nullptr;
     DoorController* _doorController = nullptr;
     KeyboardInput* _playerInput = nullptr;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "game/level/level_row.h"
+#include "packages/rail/switch_trigger.h"
 #include "platform/audio/sound_source.h"
 #include "platform/scene/component.h"
 #include "platform/scene/kind_registry.h"
@@ -105,6 +106,8 @@ class GameManager final : public Component {
 
     void wakeUpStep() override;
     void startStep() override;
+    // Puts a lit switch button out once the train has passed the switch it armed.
+    void frameStep() override;
 
     // Commands bound to buttons.
     void skip();
@@ -144,6 +147,19 @@ class GameManager final : public Component {
   private:
     bool isRightOn = false;
     bool isLeftOn = false;
+
+    // A switch button shows its selected image until the train passes the
+    // switch trigger it armed, not for a fixed time: the trigger and the
+    // passes it had counted when it was armed.
+    struct LitSwitch {
+        bool lit = false;
+        const SwitchTrigger* trigger = nullptr;  // none: the image goes out on its timer
+        int passesWhenArmed = 0;
+    };
+    LitSwitch litLeft_, litRight_;
+    static void light(LitSwitch& lit, const SceneObject* trigger);
+    // True while the train has not yet passed the lit switch's trigger.
+    static bool waiting(const LitSwitch& lit);
 
     // Plays the click sound BtnSound.
     void click();

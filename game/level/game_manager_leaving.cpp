@@ -9,11 +9,15 @@
 
 namespace ts {
 
+// Pausing stops game time: the train, the route events, every timed sequence
+// and delayed call stand still until Resume (or a scene load) lifts it. The
+// interface keeps working, so the pause panel's buttons answer.
 void GameManager::Pause() {
     click();
     engine().setListenerVolume(0);
     activate(need(Pausepanel));
     deactivate(need(playerbtn));
+    engine().setPaused(true);
 }
 
 void GameManager::Resume() {
@@ -23,6 +27,7 @@ void GameManager::Resume() {
     engine().setListenerVolume(1);
     deactivate(need(Pausepanel));
     activate(need(playerbtn));
+    engine().setPaused(false);
 }
 
 void GameManager::Restart() {
@@ -56,9 +61,12 @@ void GameManager::Home() {
     startSequence("homecall");
 }
 
+// The leaving sequences wait in real time: pressed on the pause panel, they
+// reach their scene at the usual time while the level stands still behind the
+// loading overlay. Unpaused, real time runs with scaled time (scale 1).
 TimedSequence GameManager::call2() {
     activate(need(loadingassets));
-    co_await wait(1.5);
+    co_await waitReal(1.5);
     engine().loadScene("Gameplay 12");
 }
 
@@ -67,19 +75,19 @@ TimedSequence GameManager::Restartcall() {
     engine().setListenerVolume(0);
     deactivate(need(completepanel));
     activate(need(loadingassets));
-    co_await wait(0.01);
+    co_await waitReal(0.01);
     engine().loadScene("Gameplay 12");
 }
 
 TimedSequence GameManager::callcall1() {
-    co_await wait(1);
+    co_await waitReal(1);
     engine().loadScene("Menu");
 }
 
 TimedSequence GameManager::homecall() {
-    co_await wait(1);
+    co_await waitReal(1);
     hideTopLeftBanner();
-    co_await wait(0.5);
+    co_await waitReal(0.5);
     engine().loadScene("Menu");
 }
 

@@ -165,6 +165,12 @@ void LocomotiveController::startStep() {
     followEngineSound();
 }
 
+void LocomotiveController::disableStep() {
+    // The locomotive's own reaction, like the speed a physics step integrates:
+    // not a write of the game, so not recorded.
+    speed_ = 0;
+}
+
 void LocomotiveController::physicsStep() {
     Train* t = train();
     if (!t || !t->placed()) return;

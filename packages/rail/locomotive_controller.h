@@ -16,9 +16,11 @@
 // speed becomes 0. With automatic brakes the brake value is set every step from
 // the excess over the maximum speed: 0 at or below it, 1 from 1 m/s above it.
 //
-// While the component is disabled the train is not moved at all and stands
-// exactly where it was, whatever the flags hold; enabling resumes from the
-// stored values. Every write of the game is recorded in the trace as a
+// Disabling the component halts the train: it stands exactly where it was and
+// its speed becomes 0 (a halted train stands, and every gauge says so); while
+// disabled it is not moved at all, whatever the flags hold. Enabling resumes
+// from the stored flags, so a released train moves off from a stand under its
+// own traction. Every write of the game is recorded in the trace as a
 // train-control event ("<train>/engineOn" and so on).
 #include "platform/audio/sound_source.h"
 #include "platform/scene/component.h"
@@ -84,6 +86,8 @@ class LocomotiveController final : public Component {
 
     // Starts the engine sound when the engine is on from the start.
     void startStep() override;
+    // Halts the train: its speed becomes 0.
+    void disableStep() override;
     void physicsStep() override;
 
   private:

@@ -51,6 +51,7 @@ void SwitchTrigger::triggerEntry(BoxCollider& other) {
     const SceneObject& car = body ? body->object() : other.object();
     if (!rail->trainOf(car)) return;
     rail->network().setJunction(junction, branch);
+    ++passes_;
 }
 
 }  // namespace ts

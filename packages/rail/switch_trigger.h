@@ -27,6 +27,12 @@ class SwitchTrigger final : public Component {
     // A body entered the volume: sets the junction when the body is a car of a train on the
     // network.
     void triggerEntry(BoxCollider& other) override;
+
+    // How many times a car of a train has set the junction here (a train passing it).
+    int passes() const { return passes_; }
+
+  private:
+    int passes_ = 0;
 };
 
 }  // namespace ts

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/content/scene_loader.h"
+
 namespace ts {
 
 class Backend;
@@ -50,8 +52,10 @@ void registerBuildList(Engine& engine, const ContentCatalog& catalog,
                        std::filesystem::path contentDir);
 
 // Checks `contentDir`'s build list and every scene file it names against
-// `kinds` and returns every error line (none when all content would load).
+// `kinds` and returns every error line (none when all content would load);
+// with `clipHasSound`, a SoundSource clip without a sound is an error too.
 std::vector<std::string> checkAllContent(const KindRegistry& kinds,
-                                         const std::filesystem::path& contentDir);
+                                         const std::filesystem::path& contentDir,
+                                         const ClipCheck& clipHasSound = {});
 
 }  // namespace ts

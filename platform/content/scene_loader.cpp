@@ -212,6 +212,25 @@ bool check(const KindRegistry& kinds, std::string_view text, std::string_view ex
     return errors.empty();
 }
 
+// Reports every SoundSource clip of `plan` that `clipHasSound` has no sound for.
+void checkClips(const ScenePlan& plan, const ClipCheck& clipHasSound, ContentErrors& errors) {
+    for (const PlannedComponent& c : plan.components) {
+        if (!c.kind || c.kind->name != "SoundSource") continue;
+        for (const PlannedField& f : c.fields) {
+            const auto* clip = std::get_if<std::string>(&f.value);
+            if (!f.info || f.info->name != "clip" || !clip || clipHasSound(*clip)) continue;
+            errors.setFile(c.file);
+            const std::string what = "SoundSource clip \"" + *clip + "\": no sound plays for it";
+            if (f.json) {
+                errors.add(*f.json, what);
+            } else {
+                errors.add(plan.objects[static_cast<std::size_t>(c.object)].line, 1, what);
+            }
+        }
+    }
+    errors.setFile(0);
+}
+
 // The folder that included files must stay in: the one given, else the scene file's own.
 std::filesystem::path rootFor(std::string_view fileName, const std::filesystem::path& given) {
     if (!given.empty()) return given;
@@ -248,7 +267,7 @@ std::vector<std::string> validateSceneContent(const KindRegistry& kinds, std::st
                                               std::string_view fileName,
                                               std::string_view expectedScene,
                                               const std::filesystem::path& contentRoot,
-                                              SceneLoads* loads) {
+                                              SceneLoads* loads, const ClipCheck& clipHasSound) {
     ContentErrors errors{std::string(fileName)};
     try {
         HeadlessBackend files;  // reads included files from disk, as the engine's backends do
@@ -265,6 +284,7 @@ std::vector<std::string> validateSceneContent(const KindRegistry& kinds, std::st
         // Custom fields of the entries that passed are worth checking even when
         // others failed: one run reports as much as it can.
         if (doc.ok() && plan.hasCustomFields && !errors.full()) checkCustomFields(plan, errors);
+        if (doc.ok() && clipHasSound) checkClips(plan, clipHasSound, errors);
     } catch (const std::exception& e) {
         errors.add(1, 1, std::string("content could not be checked: ") + e.what());
     }

@@ -6,6 +6,7 @@
 // each. An object list may include the objects of another file (scene_plan.h);
 // its problems name that file.
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -39,13 +40,18 @@ struct SceneLoads {
     std::vector<std::pair<std::string, long long>> indices;
 };
 
+using ClipCheck = std::function<bool(std::string_view clip)>;
+
 // `expectedScene` is the name the file's "scene" must have; `contentRoot` is as for
 // loadSceneContent. What the file's components load is added to `loads`, when given.
+// With `clipHasSound`, every SoundSource clip it answers false for is an error
+// too: content that names a sound the game cannot play.
 std::vector<std::string> validateSceneContent(const KindRegistry& kinds, std::string_view text,
                                               std::string_view fileName,
                                               std::string_view expectedScene = {},
                                               const std::filesystem::path& contentRoot = {},
-                                              SceneLoads* loads = nullptr);
+                                              SceneLoads* loads = nullptr,
+                                              const ClipCheck& clipHasSound = {});
 
 // The number of levels the scene file `text` declares through its included
 // level files (read from disk); 0 when it declares none or cannot be read.

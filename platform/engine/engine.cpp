@@ -46,6 +46,11 @@ void Engine::setTimeScale(double scale) {
     clock_.timeScale = scale < 0 ? 0 : scale;
 }
 
+void Engine::setPaused(bool paused) {
+    record(activeScene(), TraceKind::Pause, "", paused);
+    clock_.paused = paused;
+}
+
 void Engine::setListenerVolume(float volume) {
     record(activeScene(), TraceKind::ListenerVolume, "", static_cast<double>(volume));
     listenerVolume_ = std::clamp(volume, 0.0f, 1.0f);
@@ -155,6 +160,8 @@ Scene* Engine::loadSceneNow(std::string_view name) {
         failLoad("scene load: no scene named \"" + escapedText(name) + "\" in the build list");
         return nullptr;
     }
+    // A pause belongs to the scenes that asked for it; the next scene runs.
+    if (clock_.paused) setPaused(false);
     endAllScenes();
     std::string error;
     Scene* s = buildScene(index, error);
@@ -179,7 +186,10 @@ void Engine::processLoads() {
         if (!l.gateOpen_) continue;
         l.progress_ = 1.0f;
         l.done_ = true;
-        if (l.mode_ == LoadMode::Replace) endAllScenes();
+        if (l.mode_ == LoadMode::Replace) {
+            if (clock_.paused) setPaused(false);
+            endAllScenes();
+        }
         std::string error;
         if (!buildScene(l.index_, error)) failLoad("scene load failed: " + error);
     }
@@ -190,7 +200,7 @@ void Engine::processLoads() {
 void Engine::runFrame(double realSeconds) {
     clock_.frame++;
     clock_.realFrameTime = realSeconds;
-    clock_.frameTime = realSeconds * clock_.timeScale;
+    clock_.frameTime = clock_.paused ? 0 : realSeconds * clock_.timeScale;
     clock_.realTime += realSeconds;
     clock_.scaledTime += clock_.frameTime;
 

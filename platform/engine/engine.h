@@ -4,7 +4,7 @@
 // services. One engine per process; everything runs on its one thread.
 //
 // One frame, in order:
-//   1. clocks advance (scaled by the time scale);
+//   1. clocks advance (scaled by the time scale; scaled time stands while paused);
 //   2. physics steps at the fixed rate (accumulated scaled time, at most
 //      maxPhysicsStepsPerFrame, the excess dropped), each followed by trigger
 //      detection and trigger entries;
@@ -86,6 +86,10 @@ class Engine {
     const FrameClock& clock() const { return clock_; }
     double timeScale() const { return clock_.timeScale; }
     void setTimeScale(double scale);
+    // The game's pause: scaled time stands still until it is lifted (see
+    // FrameClock::paused). Replacing the loaded scenes lifts it.
+    void setPaused(bool paused);
+    bool paused() const { return clock_.paused; }
     double frameTime() const { return clock_.frameTime; }
     double realFrameTime() const { return clock_.realFrameTime; }
     double time() const { return clock_.scaledTime; }

@@ -12,6 +12,10 @@ struct FrameClock {
     double realFrameTime = 0;  // real seconds of this frame
     double timeScale = 1;      // the global time scale
     double fixedStep = 0.02;   // scaled seconds of one physics step (a setting)
+    // While paused, scaled time stands still whatever the time scale: no physics
+    // steps, no scaled waits or delayed calls fall due, frameTime is 0. Real
+    // time, frame steps and real-time waits go on (the interface still works).
+    bool paused = false;
 };
 
 // Tolerance for "a wait has elapsed": frame times are sums of binary fractions,

@@ -120,7 +120,7 @@ void SequenceScheduler::resumeFrom(Heap& heap, double now) {
 }
 
 void SequenceScheduler::resumeDue() {
-    resumeFrom(scaled_, clock_.scaledTime);
+    if (!clock_.paused) resumeFrom(scaled_, clock_.scaledTime);
     resumeFrom(real_, clock_.realTime);
 }
 
@@ -130,6 +130,7 @@ void SequenceScheduler::callLater(double delay, std::function<void()> call) {
 }
 
 void SequenceScheduler::runDueCalls() {
+    if (clock_.paused) return;  // delayed calls count scaled time
     std::vector<Call> carried;
     while (!calls_.empty() && calls_.top().due <= clock_.scaledTime + kTimeEpsilon) {
         // Moved out, not copied: the heap orders by due and order only, which

@@ -83,6 +83,8 @@ std::string_view traceKindName(TraceKind kind) {
             return "sequence-stop";
         case TraceKind::DelayedCall:
             return "delayed-call";
+        case TraceKind::Pause:
+            return "pause";
     }
     return "?";
 }

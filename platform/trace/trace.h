@@ -51,6 +51,7 @@ enum class TraceKind : std::uint8_t {
     SequenceStart,   // timed sequence started (object: "object/Kind", value: name)
     SequenceStop,    // timed sequence stopped by name
     DelayedCall,     // delayed call run (value: operation)
+    Pause,           // the game paused or resumed (value: bool)
 };
 
 std::string_view traceKindName(TraceKind kind);

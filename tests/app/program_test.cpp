@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -47,12 +49,37 @@ TEST(Program, CheckContentNamesEveryBrokenFileAndLine) {
     EXPECT_EQ(o.status, 1);
     EXPECT_EQ(o.out, "");
     std::vector<std::string> lines = linesOf(o.err);
-    ASSERT_EQ(lines.size(), 3u) << o.err;
+    ASSERT_EQ(lines.size(), 4u) << o.err;
     EXPECT_EQ(lines[0],
               dir + "/broken.json:4:50: object \"lamp\": unknown component kind \"Lamp\"");
     EXPECT_EQ(lines[1].rfind(dir + "/broken.json:5:", 0), 0u) << lines[1];
-    EXPECT_EQ(lines[2].rfind(dir + "/build_list.json:5:", 0), 0u) << lines[2];
-    EXPECT_NE(lines[2].find("lost.json"), std::string::npos) << lines[2];
+    // A clip that no sound stands for would play silent.
+    EXPECT_EQ(lines[2], dir +
+                            "/broken.json:6:72: SoundSource clip \"mystery-hum\": no sound "
+                            "plays for it");
+    EXPECT_EQ(lines[3].rfind(dir + "/build_list.json:5:", 0), 0u) << lines[3];
+    EXPECT_NE(lines[3].find("lost.json"), std::string::npos) << lines[3];
+}
+
+// With no display and nothing to drive the game, a start plays the boot to the
+// menu, stops there and says how to go on.
+TEST(Program, FirstStartWithoutADisplayStopsAtTheMenuAndSaysWhatToDo) {
+    std::string display = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
+    std::string wayland = std::getenv("WAYLAND_DISPLAY") ? std::getenv("WAYLAND_DISPLAY") : "";
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    const std::string store = TRACKSIDE_BINARY_DIR "/program_test_first_start";
+    std::filesystem::remove_all(store);
+    Outcome o = runWith({"--store", store});
+    if (!display.empty()) setenv("DISPLAY", display.c_str(), 1);
+    if (!wayland.empty()) setenv("WAYLAND_DISPLAY", wayland.c_str(), 1);
+    EXPECT_EQ(o.status, 0) << o.err;
+    EXPECT_NE(o.out.find("Menu: scene-start = \"Menu\""), std::string::npos);
+    EXPECT_NE(o.out.find("run ended after 10.833 s of game time"), std::string::npos)
+        << "a second into the menu (it starts at 9.8 s)";
+    for (const char* hint :
+         {"where there is a display", "trackside run --autopilot", "trackside shot"})
+        EXPECT_NE(o.out.find(hint), std::string::npos) << hint;
 }
 
 TEST(Program, CheckContentPassesTheDemo) {

@@ -27,6 +27,21 @@ struct RunRecord {
     std::vector<std::string> scenesStarted;
     std::vector<std::string> logLines;
     std::vector<std::pair<std::string, std::int64_t>> storeWrites;
+    // Every event as "frame kind object=value" (as the JSON Lines name them).
+    struct Moment {
+        std::int64_t frame;
+        TraceKind kind;
+        std::string object;
+        std::string json;
+    };
+    std::vector<Moment> moments;
+
+    // The frame of the first event of `kind` on `object` at or after `from`; -1 when none.
+    std::int64_t frameOf(TraceKind kind, const std::string& object, std::int64_t from = 0) const {
+        for (const Moment& m : moments)
+            if (m.frame >= from && m.kind == kind && m.object == object) return m.frame;
+        return -1;
+    }
 
     bool activatedObject(const std::string& name) const {
         for (const std::string& a : activated)
@@ -63,6 +78,7 @@ class Playthrough : public ::testing::Test {
         options.scriptFile = script;
         options.storeDir = store_;
         options.trace.observer = [&record](const TraceEvent& e) {
+            record.moments.push_back({e.frame, e.kind, std::string(e.object), traceEventToJson(e)});
             switch (e.kind) {
                 case TraceKind::Activate:
                     record.activated.emplace_back(e.object);
@@ -152,6 +168,66 @@ INSTANTIATE_TEST_SUITE_P(Levels, ScriptedLevelRun,
                                  if (c == '-') c = '_';
                              return name;
                          });
+
+// A pause holds the whole level: paused as the crossing warning shows at level
+// 3, the train stands for five minutes short of the crossing train without a
+// crash, and after Resume the player still has the warning's two seconds to
+// stop, and the level ends as usual.
+TEST_F(Playthrough, PauseDuringTheCrossingHoldsTheLevelUntilResume) {
+    const auto script = writeScript("pause-crossing.script", R"(
+at 26 press Drivebutton
+at 84 slider maxSpeedSlider 45
+at 84 slider brackeslider 0
+at 84.3 slider brackeslider 1
+at 108.6 press rightBtn
+at 109.6 press rightturngo
+at 182.5 press pausebtn          # the crossing warning came at 182 s
+at 482.5 press pauseresumebtn    # five minutes later
+at 483 press traincomstopbtn     # half a second of game time after the pause
+at 497 press resumebtn
+at 542.3 press opendoorsbtn
+at 554.8 press closedoorsbtn
+at 586.3 quit
+)");
+    RunRecord r = run("Gameplay 12", 2, script, 700);
+    ASSERT_EQ(r.result.exitCode, 0) << r.result.error;
+    for (const std::string& line : r.logLines)
+        EXPECT_EQ(line.find("press "), std::string::npos) << line;
+    const std::int64_t paused = r.frameOf(TraceKind::Pause, "");
+    ASSERT_GT(paused, 0);
+    const std::int64_t resumed = r.frameOf(TraceKind::ButtonPress, "pauseresumebtn");
+    EXPECT_EQ(resumed - paused, 300 * 60) << "five minutes at 60 frames a second";
+    for (const auto& m : r.moments)
+        if (m.frame > paused && m.frame < resumed) {
+            EXPECT_NE(m.kind, TraceKind::TriggerEntry) << "the train stood: " << m.json;
+            EXPECT_NE(m.kind, TraceKind::SequenceStart) << "nothing went on: " << m.json;
+        }
+    EXPECT_EQ(std::count(r.logLines.begin(), r.logLines.end(), "fail"), 0);
+    EXPECT_FALSE(r.activatedObject("failpanel"));
+    EXPECT_TRUE(r.activatedObject("completepanel"));
+    EXPECT_NEAR(r.result.runTime - r.result.gameTime, 300, 1e-6)
+        << "the pause is the only difference";
+}
+
+// A selected switch button keeps its selected image until the train passes the
+// switch trigger it armed, then shows the plain image in that frame.
+TEST_F(Playthrough, SelectedSwitchStaysLitUntilTheTrainPassesIt) {
+    RunRecord r = run("Gameplay 12", 0, kContent / "scripts" / "level1.script", 400);
+    ASSERT_EQ(r.result.exitCode, 0) << r.result.error;
+    const std::int64_t pressed = r.frameOf(TraceKind::ButtonPress, "leftBtn");
+    ASSERT_GT(pressed, 0);
+    const std::int64_t passed = r.frameOf(TraceKind::TriggerEntry, "l1_j1_toleft", pressed);
+    ASSERT_GT(passed, pressed + 90) << "the switch lies more than the 1.5 s timer ahead";
+    std::vector<std::string> sprites;
+    for (const auto& m : r.moments)
+        if (m.kind == TraceKind::Sprite && m.object == "leftBtn" && m.frame >= pressed &&
+            m.frame <= passed)
+            sprites.push_back(std::to_string(m.frame - pressed) + " " +
+                              m.json.substr(m.json.find("\"value\"")));
+    EXPECT_EQ(sprites, (std::vector<std::string>{
+                           "0 \"value\":\"turn-left\"}",
+                           std::to_string(passed - pressed) + " \"value\":\"arrow-left\"}"}));
+}
 
 TEST_F(Playthrough, FloorAtTheLastLevelOnlyLogsAndShowsTheCrashObject) {
     RunRecord r = run("Gameplay 12", 4, kContent / "scripts" / "level5-quarry.script", 400);

@@ -324,6 +324,50 @@ TEST(TimedSequence, RealTimeWaitsIgnoreTheTimeScale) {
     }
 }
 
+// Counts the physics and frame steps it is given.
+struct Stepper : Component {
+    static constexpr const char* kindName = "Stepper";
+    static void describe(KindBuilder<Stepper>&) {}
+    void physicsStep() override { ++physics; }
+    void frameStep() override { ++frames; }
+    int physics = 0;
+    int frames = 0;
+};
+
+// While paused, scaled time stands: no physics step, no scaled wait and no
+// delayed call falls due, not even a zero wait begun just before; frame steps
+// and real-time waits go on. Resumed, each takes the rest of its wait.
+TEST(TimedSequence, PauseHoldsScaledTimeAndLetsRealTimeRun) {
+    Stage st;
+    Stepper& stepper = st.scene->createObject("S").add<Stepper>();
+    st.a->seconds = 0.5;
+    st.b->seconds = 0.5;
+    st.a->startSequence("wait");    // due at frame 30
+    st.b->startSequence("real");    // due at frame 30, paused or not
+    st.a->callLater("ping", 0.25);  // due at frame 15
+    st.f.runFrames(5);
+    st.b->startSequence("ticker");  // its zero wait would end in frame 6
+    st.f.engine.setPaused(true);
+    const int physicsBefore = stepper.physics;
+    const int framesBefore = stepper.frames;
+    const double gameTime = st.f.engine.time();
+    st.f.runFrames(120);
+    EXPECT_EQ(st.log.notes, (std::vector<std::string>{"a:begin@0", "b:begin-real@0", "b:tick@5",
+                                                      "b:end-real@30"}));
+    EXPECT_EQ(stepper.physics, physicsBefore);
+    EXPECT_EQ(stepper.frames, framesBefore + 120);
+    EXPECT_EQ(st.f.engine.time(), gameTime);
+    EXPECT_EQ(st.f.engine.frameTime(), 0);
+    EXPECT_EQ(st.f.engine.timeScale(), 1) << "a pause is not a time scale";
+
+    st.b->stopSequence("ticker");
+    st.f.engine.setPaused(false);
+    st.f.runFrames(30);
+    EXPECT_EQ(st.log.notes, (std::vector<std::string>{"a:begin@0", "b:begin-real@0", "b:tick@5",
+                                                      "b:end-real@30", "a:ping@135", "a:end@150"}));
+    EXPECT_GT(stepper.physics, physicsBefore);
+}
+
 TEST(TimedSequence, UnloadingTheSceneEndsRunsAndPendingCalls) {
     Stage st;
     st.a->startSequence("ticker");

@@ -211,7 +211,9 @@ Placement placementOf(const RailRig& r) {
     return p;
 }
 
-TEST(LocomotiveEnabled, DisabledControllerLeavesTheTrainExactlyWhereItStands) {
+// Disabling halts the train: it stands where it was with speed 0, and once
+// enabled again it moves off from a stand only under its own traction.
+TEST(LocomotiveEnabled, DisabledControllerHaltsTheTrainExactlyWhereItStands) {
     const struct {
         const char* name;
         bool engineOn;
@@ -238,15 +240,19 @@ TEST(LocomotiveEnabled, DisabledControllerLeavesTheTrainExactlyWhereItStands) {
         loco.setAutomaticBrakes(c.automatic);
         loco.setSpeed(c.speed);
         r.runSeconds(0.2);
+        ASSERT_NE(loco.speed(), 0);
         loco.setEnabled(false);
         const Placement held = placementOf(r);
-        const float speed = loco.speed();
+        EXPECT_EQ(loco.speed(), 0) << "a halted train stands";
         r.runSeconds(30);
         EXPECT_TRUE(placementOf(r) == held);
-        EXPECT_EQ(loco.speed(), speed) << "the stored speed waits for the enable";
+        EXPECT_EQ(loco.speed(), 0);
         loco.setEnabled(true);
         r.runSeconds(0.2);
-        EXPECT_FALSE(placementOf(r) == held) << "enabling resumes";
+        const bool pulls = c.engineOn && c.throttle != 0 && !c.emergency;
+        EXPECT_EQ(!(placementOf(r) == held), pulls) << "only traction moves it off";
+        EXPECT_LE(std::fabs(loco.speed()), loco.tractionAcceleration * 0.2f + 1e-4f)
+            << "from a stand, not from the speed it had";
     }
 }
 

@@ -23,11 +23,11 @@ namespace {
 using test::Scenario;
 
 const std::map<std::string, std::string> kRecorded = {
-    {"level1", "b400fd0236ef8d98"},     {"level2", "63f0158455ad15db"},
-    {"level3", "3bc07a4b66ef1d51"},     {"level4", "b9b6c80b752de3f1"},
-    {"level5", "e2147e7b37dc1d7e"},     {"autopilot1", "0c014d508b085639"},
-    {"autopilot2", "2a99639318efb358"}, {"autopilot3", "e6aeab8c6fe0d09c"},
-    {"autopilot4", "7c325baf4169f74a"}, {"autopilot5", "d3dd9f60ce9398b2"},
+    {"level1", "2d2a9761555e8bb0"},     {"level2", "54839f1fbe2d4f4d"},
+    {"level3", "bdd42173a8f5358c"},     {"level4", "a13786c435de78a1"},
+    {"level5", "0b498d37a2cb5b9e"},     {"autopilot1", "d336901a5f9d063e"},
+    {"autopilot2", "f14b7a3e0e5132f7"}, {"autopilot3", "df614c38fd489567"},
+    {"autopilot4", "743c740cb447a9af"}, {"autopilot5", "d3dd9f60ce9398b2"},
 };
 
 class StateAfterScript : public ::testing::TestWithParam<Scenario> {};

@@ -74,7 +74,7 @@ TEST(MonkeySoak, TwentySeedsKeepEveryInvariantAndGetAround) {
         RunResult result = runMonkey(options, static_cast<std::uint64_t>(seed), &report);
         EXPECT_EQ(result.exitCode, 0) << result.error << "\nreproduce: trackside run --monkey "
                                       << seed << " --seconds " << seconds;
-        EXPECT_NEAR(report.gameTime, seconds, 1e-6) << "seed " << seed;
+        EXPECT_NEAR(report.runTime, seconds, 1e-6) << "seed " << seed;
         EXPECT_GT(report.taps, 50) << "seed " << seed;
         std::cout << "seed " << seed << ": " << describeMonkeyRun(report) << '\n';
         scenes.insert(report.scenes.begin(), report.scenes.end());

@@ -93,7 +93,7 @@ ShippedGame::~ShippedGame() = default;
 
 void ShippedGame::playTo(double seconds) {
     Engine& e = engine();
-    while (e.time() + 1e-9 < seconds && !e.quitRequested())
+    while (e.realTime() + 1e-9 < seconds && !e.quitRequested())
         session->advance(backend.nextFrameTime());
 }
 

@@ -50,7 +50,7 @@ struct SettingsGame {
     }
     Engine& engine() { return session->engine(); }
     void playTo(double seconds) {
-        while (engine().time() + 1e-9 < seconds) {
+        while (engine().realTime() + 1e-9 < seconds) {
             // As the window does: a new map whenever the panel or the bindings change.
             if (!(keyMapStamp() == stamp)) {
                 stamp = keyMapStamp();
@@ -72,13 +72,13 @@ struct SettingsGame {
         router->handle(e, layout);
         e.type = InputEvent::Type::KeyUp;
         router->handle(e, layout);
-        playTo(engine().time() + 0.1);
+        playTo(engine().realTime() + 0.1);
     }
     void press(const std::string& name) {
         Button* b = object(name)->find<Button>();
         ASSERT_TRUE(b && b->canPress()) << name;
         b->press();
-        playTo(engine().time() + 0.1);
+        playTo(engine().realTime() + 0.1);
     }
     float throttle() { return object("accelerationSlider")->find<Slider>()->value(); }
 

@@ -124,10 +124,10 @@ TEST(ShippedInput, KeysDriveAndWorkThePanelOnScreen) {
     ShippedControls c(0);
     c.game.playTo(27);
     c.key("W");
-    c.game.playTo(76);  // 650 m: the stop panel asks for the brake
+    c.game.playTo(79);  // 650 m: the stop panel asks for the brake (78.2 s)
     ASSERT_TRUE(c.game.object("panelstop")->activeSelf());
     c.key("Return");
-    c.game.playTo(80);
+    c.game.playTo(83);
     EXPECT_FALSE(c.game.object("panelstop")->activeSelf()) << "Return pressed BRAKE";
     c.key("Escape");
     EXPECT_TRUE(c.game.object("Pausepanel")->activeSelf());

@@ -121,12 +121,12 @@ TEST(ShippedLayout, EndPanelsWithTheirScoreKeepClearOfBannersAndFitAPhone) {
     // As the scripts end: the result panel with its score card, the fail panel
     // with its note of what went wrong, their texts filled in.
     ShippedGame done("Gameplay 12", 0, "level1.script");
-    done.playTo(306);
+    done.playTo(338);  // the result panel from 336.1 s
     ASSERT_TRUE(done.object("completepanel")->activeInHierarchy());
     ASSERT_TRUE(done.object("scorecard")->activeInHierarchy());
     probe(done.engine(), "level 1's result");
     ShippedGame crashed("Gameplay 12", 3, "level4-wrong-line.script");
-    crashed.playTo(299);
+    crashed.playTo(314);  // the fail panel from 312.3 s
     ASSERT_TRUE(crashed.object("failpanel")->activeInHierarchy());
     ASSERT_TRUE(crashed.object("scorefaults")->activeInHierarchy());
     probe(crashed.engine(), "level 4's crash");

@@ -86,7 +86,7 @@ TEST(ShippedScreens, DrivingViewDrawsTheWorldUnderTheHud) {
 
 TEST(ShippedScreens, HintStandsInItsBoxWithIconAndText) {
     ShippedGame game("Gameplay 12", 0, "level1.script");
-    game.playTo(97);  // 950 m: busy track
+    game.playTo(106);  // 950 m: busy track (105.4 s)
     ASSERT_TRUE(game.object("hintbusy")->activeInHierarchy());
     Picture p = render(game.engine());
     // Where its ScreenRect puts it: 560 x 116, centred, 76 under the top edge
@@ -107,7 +107,7 @@ TEST(ShippedScreens, HintStandsInItsBoxWithIconAndText) {
 
 TEST(ShippedScreens, StopPanelAsksForTheBrakeOverADimmedView) {
     ShippedGame game("Gameplay 12", 0, "level1.script");
-    game.playTo(76);  // 650 m: the stop panel
+    game.playTo(79);  // 650 m: the stop panel (78.2 s)
     SceneObject* panel = game.object("panelstop");
     ASSERT_TRUE(panel->activeInHierarchy());
     Picture p = render(game.engine());
@@ -125,7 +125,7 @@ TEST(ShippedScreens, StopPanelAsksForTheBrakeOverADimmedView) {
 
 TEST(ShippedScreens, ResultPanelOffersNextRestartAndHome) {
     ShippedGame game("Gameplay 12", 0, "level1.script");
-    game.playTo(306);  // the result panel from 304 s
+    game.playTo(338);  // the result panel from 336.1 s
     ASSERT_TRUE(game.object("completepanel")->activeInHierarchy());
     Picture p = render(game.engine());
     EXPECT_LE(difference(panelMargin(p, boxOf(game.engine(), "completepanel")), hex(0x0b1a2c)), 14);
@@ -144,7 +144,7 @@ TEST(ShippedScreens, ResultPanelOffersNextRestartAndHome) {
 
 TEST(ShippedScreens, FailPanelOffersRestartAndHome) {
     ShippedGame game("Gameplay 12", 2, "level3-wrong-line.script");
-    game.playTo(151);  // the gorge at 145 s, the fail panel 4.7 s later
+    game.playTo(156);  // the gorge at 149.4 s, the fail panel 4.7 s later
     ASSERT_TRUE(game.object("failpanel")->activeInHierarchy());
     EXPECT_EQ(chooseCamera(game.engine())->object().name(), "firecam");
     Picture p = render(game.engine());

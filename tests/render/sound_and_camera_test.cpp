@@ -23,12 +23,11 @@ float loudness(Mixer& m, int frames = 4410) {
 
 TEST(Sound, ClipNamesChooseTheirSynthesisedSound) {
     const std::pair<const char*, const char*> cases[] = {
-        {"EngineLoop", "engine"},  {"hornSound", "horn"},
-        {"LocoBell", "bell"},      {"brackesound", "brake"},
-        {"departsound", "depart"}, {"croudsound", "crowd"},
-        {"soundtunel", "tunnel"},  {"crossingBell", "crossing"},
-        {"BtnSound", "click"},     {"Musicsound", "music"},
-        {"mystery", ""},
+        {"EngineLoop", "engine"},    {"hornSound", "horn"},        {"LocoBell", "bell"},
+        {"brackesound", "brake"},    {"departsound", "depart"},    {"croudsound", "crowd"},
+        {"soundtunel", "tunnel"},    {"crossingBell", "crossing"}, {"BtnSound", "click"},
+        {"Musicsound", "music"},     {"ui-locked", "locked"},      {"ambience-wind", "wind"},
+        {"ambience-birds", "birds"}, {"crash", "crash"},           {"mystery", ""},
     };
     for (auto [name, kind] : cases) EXPECT_EQ(soundKindFor(name), kind) << name;
     for (const std::string& kind : soundKinds())

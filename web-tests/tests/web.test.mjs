@@ -126,9 +126,15 @@ describe('the browser build', () => {
     await game.waitForControl('pausebtn', kMinute);
     await game.setHidden(true);
     await game.waitForControl('pauseresumebtn', 10000);
+    // The pause holds game time: it stands while the page is away.
+    const paused = await game.state();
+    assert.equal(paused.paused, true, 'a hidden page pauses the game');
+    await game.page.waitForTimeout(1000);
+    assert.equal((await game.state()).time, paused.time, 'game time stands while paused');
     await game.setHidden(false);
     await game.page.keyboard.press('Escape');
     await game.waitForControl('pausebtn', 10000);
+    assert.equal((await game.state()).paused, false, 'Escape resumes');
 
     await game.tap('Drivebutton');
     await game.explained('the train moving after Drive was tapped', () => game.page.waitForFunction(

@@ -179,6 +179,77 @@ Clip click(int rate) {
     return c;
 }
 
+Clip locked(int rate) {
+    // A dull double knock: the control is there but does not answer yet.
+    Clip c{silence(0.22f, rate), false};
+    for (std::size_t i = 0; i < c.samples.size(); ++i) {
+        float t = static_cast<float>(i) / static_cast<float>(rate);
+        float knock = 0;
+        for (float at : {0.0f, 0.11f})
+            if (t >= at) knock += std::sin(kTau * 220 * (t - at)) * std::exp(-(t - at) * 60);
+        c.samples[i] = 0.3f * knock;
+    }
+    return c;
+}
+
+Clip wind(int rate) {
+    // Low noise whose strength swells and falls in slow gusts.
+    Clip c{silence(6.05f, rate), true};
+    Noise n(41);
+    LowPass low(400, rate), lower(80, rate);
+    for (std::size_t i = 0; i < c.samples.size(); ++i) {
+        float t = static_cast<float>(i) / static_cast<float>(rate);
+        float x = n.next();
+        float band = low(x) - 0.6f * lower(x);
+        float gust = 0.55f + 0.3f * std::sin(kTau * t / 6) + 0.15f * std::sin(kTau * t / 2 + 1.3f);
+        c.samples[i] = 0.5f * band * gust;
+    }
+    makeSeamless(c.samples, rate);
+    return c;
+}
+
+Clip birds(int rate) {
+    // A few chirps, each a quick rising and falling whistle, spread over the loop.
+    Clip c{silence(5.05f, rate), true};
+    const struct {
+        float at, pitch, length;
+        int notes;
+    } calls[] = {{0.3f, 3200, 0.07f, 3},
+                 {1.4f, 4100, 0.05f, 4},
+                 {2.6f, 2800, 0.09f, 2},
+                 {3.5f, 3700, 0.06f, 3},
+                 {4.3f, 4400, 0.04f, 5}};
+    for (const auto& call : calls)
+        for (int k = 0; k < call.notes; ++k) {
+            float start = call.at + static_cast<float>(k) * call.length * 1.6f;
+            auto from = static_cast<std::size_t>(start * static_cast<float>(rate));
+            auto count = static_cast<std::size_t>(call.length * static_cast<float>(rate));
+            for (std::size_t i = 0; i < count && from + i < c.samples.size(); ++i) {
+                float t = static_cast<float>(i) / static_cast<float>(rate);
+                float sweep = call.pitch * (1 + 0.25f * std::sin(3.14159265f * t / call.length));
+                c.samples[from + i] +=
+                    0.12f * std::sin(kTau * sweep * t) * envelope(t, 0.01f, call.length, 0.02f);
+            }
+        }
+    makeSeamless(c.samples, rate);
+    return c;
+}
+
+Clip crash(int rate) {
+    // A heavy thump with a burst of rattling noise that dies away.
+    Clip c{silence(1.8f, rate), false};
+    Noise n(53);
+    LowPass thud(120, rate), rattle(2500, rate);
+    for (std::size_t i = 0; i < c.samples.size(); ++i) {
+        float t = static_cast<float>(i) / static_cast<float>(rate);
+        float x = n.next();
+        c.samples[i] =
+            (1.6f * thud(x) * std::exp(-t * 4) + 0.35f * rattle(x) * std::exp(-t * 2.5f)) *
+            std::min(1.0f, t * 500);
+    }
+    return c;
+}
+
 float noteFrequency(int semitonesFromA4) {
     return 440.0f * std::pow(2.0f, static_cast<float>(semitonesFromA4) / 12.0f);
 }
@@ -220,9 +291,9 @@ Clip music(int rate) {
 }  // namespace
 
 const std::vector<std::string>& soundKinds() {
-    static const std::vector<std::string> kinds = {"engine", "horn",  "bell",   "brake",
-                                                   "depart", "crowd", "tunnel", "crossing",
-                                                   "click",  "music"};
+    static const std::vector<std::string> kinds = {
+        "engine",   "horn",  "bell",  "brake",  "depart", "crowd", "tunnel",
+        "crossing", "click", "music", "locked", "wind",   "birds", "crash"};
     return kinds;
 }
 
@@ -237,6 +308,10 @@ Clip synthesise(std::string_view kind, int rate) {
     if (kind == "crossing") return crossing(rate);
     if (kind == "click") return click(rate);
     if (kind == "music") return music(rate);
+    if (kind == "locked") return locked(rate);
+    if (kind == "wind") return wind(rate);
+    if (kind == "birds") return birds(rate);
+    if (kind == "crash") return crash(rate);
     return {};
 }
 
@@ -255,6 +330,10 @@ std::string soundKindFor(std::string_view clipName) {
         return "crowd";
     if (has("tunnel") || has("tunel")) return "tunnel";
     if (has("music")) return "music";
+    if (has("lock")) return "locked";
+    if (has("wind")) return "wind";
+    if (has("bird")) return "birds";
+    if (has("crash") || has("collision")) return "crash";
     if (has("click") || has("btn") || has("button")) return "click";
     if (has("engine") || has("motor") || has("diesel")) return "engine";
     return "";

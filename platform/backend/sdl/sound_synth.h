@@ -1,7 +1,8 @@
 #pragma once
 // The game's sounds, synthesised at start-up (no recorded assets): engine hum,
 // horn, bell, brakes, departure whistle, crowd, tunnel rumble, level-crossing
-// bells, button click and a light music loop. Mono, float samples.
+// bells, button click, locked-button knock, wind, birds, crash and a light
+// music loop. Mono, float samples.
 #include <string>
 #include <string_view>
 #include <vector>

@@ -15,6 +15,9 @@ namespace ts::test {
 namespace {
 
 using Lines = std::vector<std::string>;
+// Every driving command answers its tap with the click.
+const std::string kClick = "sound-play BtnSound=BtnSound.wav";
+const std::string kClickAt0 = "0.00 " + kClick;
 
 // --- Drive, reverse, stop ---------------------------------------------------
 
@@ -23,11 +26,11 @@ TEST(DrivingCommands, DriveAndReverseAlternateTheirButtons) {
     ls.finishIntro();
     ls.mark();
     ls.gm->Drivebtn();
-    EXPECT_EQ(ls.writes(), (Lines{"slider-max accelerationSlider=-1", "train trains2/engineOn=true",
-                                  "-Drivebutton", "+Reversbutton"}));
+    EXPECT_EQ(ls.writes(), (Lines{kClick, "slider-max accelerationSlider=-1",
+                                  "train trains2/engineOn=true", "-Drivebutton", "+Reversbutton"}));
     ls.mark();
     ls.gm->Reversbtn();
-    EXPECT_EQ(ls.writes(), (Lines{"+Drivebutton", "-Reversbutton"}));
+    EXPECT_EQ(ls.writes(), (Lines{kClick, "+Drivebutton", "-Reversbutton"}));
     // Reversing leaves the throttle pinned.
     EXPECT_EQ(ls.slider("accelerationSlider").maxValue(), -1);
     ls.gm->Drivebtn();
@@ -41,7 +44,7 @@ TEST(DrivingCommands, HaltedTrainStaysHaltedUntilTheDriveIsResumed) {
     ls.mark();
     ls.gm->stopbtn();
     EXPECT_EQ(ls.writes(),
-              (Lines{"train trains1/engineOn=false", "disable trains1/LocomotiveController",
+              (Lines{kClick, "train trains1/engineOn=false", "disable trains1/LocomotiveController",
                      "train trains1/emergencyBrake=false"}));
     for (auto command : {&GameManager::Drivebtn, &GameManager::actrain}) {
         ls.mark();
@@ -56,10 +59,43 @@ TEST(DrivingCommands, HaltedTrainStaysHaltedUntilTheDriveIsResumed) {
     ls.gm->leftarrowbtn();
     EXPECT_TRUE(ls.loco().enabled());
     EXPECT_EQ(ls.writes(),
-              (Lines{"train trains1/engineOn=true", "enable trains1/LocomotiveController",
+              (Lines{kClick, "train trains1/engineOn=true", "enable trains1/LocomotiveController",
                      "train trains1/emergencyBrake=false", "-greentrunright", "+whitetrunright",
-                     "+greentrunleft", "-whitetrunleft", "+leftbtngreen", "-leftbtnwhite",
+                     "-greentrunleft", "+whitetrunleft", "-leftbtngreen", "+leftbtnwhite",
                      "+rightbtnwhite", "-rightbtngreen"}));
+}
+
+// Go lights the branch the train will take: the selected one, or neither.
+TEST(DrivingCommands, GoLightsTheSelectedBranch) {
+    const struct {
+        const char* name;
+        void (GameManager::*select)();
+        Lines indicators;
+    } cases[] = {
+        {"none",
+         nullptr,
+         {"-greentrunright", "+whitetrunright", "-greentrunleft", "+whitetrunleft", "-leftbtngreen",
+          "+leftbtnwhite", "+rightbtnwhite", "-rightbtngreen"}},
+        {"left",
+         &GameManager::SwitchLeft,
+         {"-greentrunright", "+whitetrunright", "+greentrunleft", "-whitetrunleft", "+leftbtngreen",
+          "-leftbtnwhite", "+rightbtnwhite", "-rightbtngreen"}},
+        {"right",
+         &GameManager::SwitchRight,
+         {"+greentrunright", "-whitetrunright", "-greentrunleft", "+whitetrunleft", "-leftbtngreen",
+          "+leftbtnwhite", "-rightbtnwhite", "+rightbtngreen"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LevelScene ls({.level = 0});
+        ls.finishIntro();
+        if (c.select) (ls.gm->*c.select)();
+        ls.mark();
+        ls.gm->leftarrowbtn();
+        Lines writes = ls.writes();
+        ASSERT_EQ(writes.size(), 12u);
+        EXPECT_EQ(Lines(writes.begin() + 4, writes.end()), c.indicators);
+    }
 }
 
 TEST(DrivingCommands, DriveWithoutAPanelStillStartsTheEngine) {
@@ -68,7 +104,8 @@ TEST(DrivingCommands, DriveWithoutAPanelStillStartsTheEngine) {
     DemoUI_v3::instance = nullptr;
     ls.mark();
     ls.gm->Drivebtn();
-    EXPECT_EQ(ls.writes(), (Lines{"train trains0/engineOn=true", "-Drivebutton", "+Reversbutton"}));
+    EXPECT_EQ(ls.writes(),
+              (Lines{kClick, "train trains0/engineOn=true", "-Drivebutton", "+Reversbutton"}));
     ASSERT_EQ(ls.logs().size(), 1u);
     EXPECT_NE(ls.logs()[0].find("DemoUI_v3.instance"), std::string::npos);
 }
@@ -104,7 +141,7 @@ TEST(CameraCycling, HidesEveryCameraFirstThenShowsOne) {
     ls.runFrames(1);
     ls.mark();
     ls.gm->CameraSwitch();
-    EXPECT_EQ(ls.writes(), (Lines{"-cameara0", "-cameara1", "-cameara2", "+cameara1"}));
+    EXPECT_EQ(ls.writes(), (Lines{kClick, "-cameara0", "-cameara1", "-cameara2", "+cameara1"}));
 }
 
 TEST(CameraCycling, NoCamerasIsReportedNotFatal) {
@@ -113,7 +150,7 @@ TEST(CameraCycling, NoCamerasIsReportedNotFatal) {
     ls.mark();
     ls.gm->CameraSwitch();
     EXPECT_EQ(GameManager::C, 0);
-    EXPECT_TRUE(ls.writes().empty());
+    EXPECT_EQ(ls.writes(), (Lines{kClick}));
     ASSERT_EQ(ls.logs().size(), 1u);
     EXPECT_NE(ls.logs()[0].find("GameManager.cameara[0]"), std::string::npos);
 }
@@ -165,36 +202,36 @@ INSTANTIATE_TEST_SUITE_P(
                   Sel::None,
                   true,
                   Sel::Left,
-                  {"0.00 sprite leftBtn=leftSlctd", "0.00 +leftSwitchTriggers1",
+                  {kClickAt0, "0.00 sprite leftBtn=leftSlctd", "0.00 +leftSwitchTriggers1",
                    "1.50 sprite leftBtn=leftUnSlctd"}},
         SwitchRow{"LeftLeft",
                   Sel::Left,
                   true,
                   Sel::None,
-                  {"0.00 -leftSwitchTriggers1", "0.00 sprite leftBtn=leftUnSlctd"}},
+                  {kClickAt0, "0.00 -leftSwitchTriggers1", "0.00 sprite leftBtn=leftUnSlctd"}},
         SwitchRow{"RightLeft",
                   Sel::Right,
                   true,
                   Sel::Left,
-                  {"0.00 sprite rightBtn=rightUnSlctd", "0.00 sprite leftBtn=leftSlctd",
+                  {kClickAt0, "0.00 sprite rightBtn=rightUnSlctd", "0.00 sprite leftBtn=leftSlctd",
                    "0.00 +leftSwitchTriggers1", "0.00 -rightSwitchTriggers2",
                    "1.50 sprite leftBtn=leftUnSlctd"}},
         SwitchRow{"NoneRight",
                   Sel::None,
                   false,
                   Sel::Right,
-                  {"0.00 sprite rightBtn=rightSlctd", "0.00 +rightSwitchTriggers2",
+                  {kClickAt0, "0.00 sprite rightBtn=rightSlctd", "0.00 +rightSwitchTriggers2",
                    "2.00 sprite rightBtn=rightUnSlctd"}},
         SwitchRow{"RightRight",
                   Sel::Right,
                   false,
                   Sel::None,
-                  {"0.00 -rightSwitchTriggers2", "0.00 sprite rightBtn=rightUnSlctd"}},
+                  {kClickAt0, "0.00 -rightSwitchTriggers2", "0.00 sprite rightBtn=rightUnSlctd"}},
         SwitchRow{"LeftRight",
                   Sel::Left,
                   false,
                   Sel::Right,
-                  {"0.00 sprite rightBtn=rightSlctd", "0.00 sprite leftBtn=leftUnSlctd",
+                  {kClickAt0, "0.00 sprite rightBtn=rightSlctd", "0.00 sprite leftBtn=leftUnSlctd",
                    "0.00 -leftSwitchTriggers1", "0.00 +rightSwitchTriggers2",
                    "2.00 sprite rightBtn=rightUnSlctd"}}),
     [](const ::testing::TestParamInfo<SwitchRow>& row) { return std::string(row.param.name); });
@@ -207,9 +244,10 @@ TEST(SwitchSelection, SecondPressWithinTheDelayClearsAndTheResetStillRuns) {
     ls.runSeconds(0.5);
     ls.gm->SwitchLeft();
     ls.runSeconds(2);
-    EXPECT_EQ(ls.timeline(), (Lines{"0.00 sprite leftBtn=leftSlctd", "0.00 +leftSwitchTriggers0",
-                                    "0.50 -leftSwitchTriggers0", "0.50 sprite leftBtn=leftUnSlctd",
-                                    "1.50 sprite leftBtn=leftUnSlctd"}));
+    EXPECT_EQ(ls.timeline(),
+              (Lines{kClickAt0, "0.00 sprite leftBtn=leftSlctd", "0.00 +leftSwitchTriggers0",
+                     "0.50 " + kClick, "0.50 -leftSwitchTriggers0",
+                     "0.50 sprite leftBtn=leftUnSlctd", "1.50 sprite leftBtn=leftUnSlctd"}));
     EXPECT_FALSE(ls.gm->leftSelected());
 }
 
@@ -224,7 +262,8 @@ TEST(SwitchSelection, SelectionOutlivesTheSpriteResetAndANewIndex) {
     ls.gm->rightTriggerIndex = 2;
     ls.mark();
     ls.gm->SwitchRight();
-    EXPECT_EQ(ls.writes(), (Lines{"-rightSwitchTriggers2", "sprite rightBtn=rightUnSlctd"}));
+    EXPECT_EQ(ls.writes(),
+              (Lines{kClick, "-rightSwitchTriggers2", "sprite rightBtn=rightUnSlctd"}));
     EXPECT_TRUE(ls.active("rightSwitchTriggers0"));
 }
 
@@ -234,7 +273,7 @@ TEST(SwitchSelection, IndexOutsideTheListIsReportedAndTheRestWritten) {
     ls.gm->leftTriggerIndex = 9;
     ls.mark();
     ls.gm->SwitchLeft();
-    EXPECT_EQ(ls.writes(), (Lines{"sprite leftBtn=leftSlctd"}));
+    EXPECT_EQ(ls.writes(), (Lines{kClick, "sprite leftBtn=leftSlctd"}));
     EXPECT_TRUE(ls.gm->leftSelected());
     ASSERT_EQ(ls.logs().size(), 1u);
     EXPECT_NE(ls.logs()[0].find("GameManager.leftSwitchTriggers[9]"), std::string::npos);

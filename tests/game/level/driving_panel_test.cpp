@@ -154,7 +154,9 @@ TEST(DrivingPanel, ButtonsDoNothingWithoutTheTrainsComponents) {
     p.ls.panel->ToggleBell();
     p.ls.panel->CabinDoor();
     p.ls.runFrames(1);
-    EXPECT_EQ(p.ls.writes(), (Lines{}));
+    // Only the click of the four buttons whose own effect is silent.
+    const std::string click = "sound-play BtnSound=BtnSound.wav";
+    EXPECT_EQ(p.ls.writes(), (Lines{click, click, click, click}));
 }
 
 // --- Emergency brake from a slider ---------------------------------------------

@@ -19,20 +19,53 @@ TEST(PauseResume, PauseMutesAndHidesTheControlsResumeUndoesIt) {
     ls.finishIntro();
     ls.mark();
     ls.gm->Pause();
-    EXPECT_EQ(ls.writes(), (Lines{kClick, "listener-volume=0", "+Pausepanel", "-playerbtn"}));
+    EXPECT_EQ(ls.writes(),
+              (Lines{kClick, "listener-volume=0", "+Pausepanel", "-playerbtn", "pause=true"}));
     ls.mark();
     ls.gm->Resume();
-    EXPECT_EQ(ls.writes(), (Lines{"ad hideTopLeftBanner", "ad showTopBanner", kClick,
-                                  "listener-volume=1", "-Pausepanel", "+playerbtn"}));
+    EXPECT_EQ(ls.writes(),
+              (Lines{"ad hideTopLeftBanner", "ad showTopBanner", kClick, "listener-volume=1",
+                     "-Pausepanel", "+playerbtn", "pause=false"}));
 }
 
-TEST(PauseResume, PauseLeavesTheRunningSequencesAndTimeAlone) {
+// A pause holds game time: the intro's sequence stands until Resume, and then
+// takes the rest of its wait. The time scale is not touched.
+TEST(PauseResume, PauseHoldsTheRunningSequencesUntilResume) {
     LevelScene ls({.level = 0});
     ls.runFrames(1);
     ls.gm->Pause();
-    ls.runSeconds(3.4);
-    EXPECT_FALSE(ls.active("splitscren0"));  // the intro went on
+    const double gameTime = ls.f.engine.time();
+    ls.runSeconds(60);
+    EXPECT_TRUE(ls.active("splitscren0")) << "the intro stands while paused";
+    EXPECT_EQ(ls.f.engine.time(), gameTime);
     EXPECT_EQ(ls.f.engine.timeScale(), 1);
+    ls.gm->Resume();
+    ls.runSeconds(3.4);
+    EXPECT_FALSE(ls.active("splitscren0")) << "the intro goes on after Resume";
+}
+
+// Restart and Home pressed on the pause panel reach their scenes at the usual
+// times while the level stands still, and the new scene runs unpaused.
+TEST(PauseResume, RestartAndHomeFromThePausePanelLoadOnTime) {
+    const struct {
+        const char* name;
+        void (GameManager::*command)();
+        const char* load;
+    } cases[] = {{"Restart", &GameManager::Restart, "1.50 scene-load=Gameplay 12"},
+                 {"Home", &GameManager::Home, "1.50 scene-load=Menu"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LevelScene ls({.level = 2});
+        ls.finishIntro();
+        ls.gm->Pause();
+        ls.mark();
+        (ls.gm->*c.command)();
+        ls.runSeconds(3);
+        Lines timeline = through(ls.timeline(), "scene-load");
+        ASSERT_FALSE(timeline.empty());
+        EXPECT_EQ(timeline.back(), c.load);
+        EXPECT_FALSE(ls.f.engine.paused()) << "a scene load lifts the pause";
+    }
 }
 
 // A leaving command: its writes up to the scene load, the scene it loads,

@@ -26,7 +26,7 @@ namespace {
 
 ContentLocation contentLocation(const RunArguments& args, const ProgramEnvironment& env) {
     if (!args.contentDir.empty()) return {args.contentDir, ""};
-    return defaultContentLocation(env.executable, env.compiledContent);
+    return defaultContentLocation(env.executable, env.defaultContent);
 }
 
 int checkContent(const RunArguments& args, const ProgramEnvironment& env) {

@@ -95,6 +95,10 @@ TEST(ContentLocation, FallsBackToTheDemoWhileTheGameContentIsMissing) {
     std::ofstream(root / "share/trackside/content/build_list.json") << "{}";
     ContentLocation installed = defaultContentLocation(root / "bin/trackside", root / "content");
     EXPECT_EQ(installed.dir, root / "share/trackside/content");
+
+    // Nothing installed and no fallback: the installed place, for the error to name.
+    ContentLocation none = defaultContentLocation(root / "other/bin/trackside", "");
+    EXPECT_EQ(none.dir, root / "other/share/trackside/content");
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/backend/sdl/mixer.h"
+#include "platform/backend/sound/mixer.h"
 
 namespace ts {
 

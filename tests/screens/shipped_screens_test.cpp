@@ -8,7 +8,7 @@
 #include "packages/render/camera.h"
 #include "packages/render/hud/hud_layout.h"
 #include "platform/scene/scene.h"
-#include "render_support.h"
+#include "shipped_game.h"
 
 namespace ts::test {
 namespace {

@@ -18,7 +18,7 @@ struct Outcome {
     std::string err;
 };
 
-Outcome runWith(std::vector<std::string_view> args) {
+Outcome runWith(const std::vector<std::string_view>& args) {
     std::ostringstream out, err;
     ProgramEnvironment env{"", kSource / "content", &out, &err};
     int status = runProgram(args, env);

@@ -19,6 +19,7 @@
 
 // Mesa and SDL keep some allocations for the life of the process; the leak
 // checker of the sanitizer build is told to look past them.
+// NOLINTNEXTLINE(bugprone-reserved-identifier): the name the sanitizer looks up
 extern "C" const char* __lsan_default_suppressions() {
     return "leak:libGLX_mesa\nleak:libEGL_mesa\nleak:libgallium\nleak:libLLVM\nleak:dri\nleak:"
            "libSDL2\n"

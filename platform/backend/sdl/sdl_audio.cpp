@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 
 namespace ts {
 
@@ -12,7 +13,7 @@ constexpr int kRate = 44100;
 }
 
 SdlAudio::SdlAudio(std::function<void(std::string_view)> log) {
-    mixer_ = std::make_unique<Mixer>(kRate, log);
+    mixer_ = std::make_unique<Mixer>(kRate, std::move(log));
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         if (log)
             log(std::string("sound: no audio device (") + SDL_GetError() + "); playing silent");

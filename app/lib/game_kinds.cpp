@@ -3,6 +3,7 @@
 #include "game/frontend/frontend_kinds.h"
 #include "game/level/level_kinds.h"
 #include "game/route/route_kinds.h"
+#include "game/score/score_kinds.h"
 #include "packages/rail/rail_kinds.h"
 #include "packages/render/camera.h"
 #include "packages/render/model.h"
@@ -35,6 +36,7 @@ void registerGameKinds(KindRegistry& kinds) {
     registerLevelKinds(kinds);
     registerRouteKinds(kinds);
     registerFrontendKinds(kinds);
+    registerScoreKinds(kinds);
 }
 
 }  // namespace ts

@@ -8,10 +8,12 @@
 #include "app/lib/game_kinds.h"
 #include "app/lib/quoted_text.h"
 #include "app/lib/scenario_player.h"
+#include "game/score/score_recorder.h"
 #include "platform/backend/headless_backend.h"
 #include "platform/content/content_catalog.h"
 #include "platform/content/content_errors.h"
 #include "platform/engine/engine.h"
+#include "platform/scene/scene.h"
 #include "platform/store/key_value_store.h"
 
 namespace ts {
@@ -99,6 +101,23 @@ RunResult runHeadless(const RunOptions& options) {
     std::optional<Autopilot> autopilot;
     if (options.autopilot) autopilot.emplace(engine, *options.autopilot);
 
+    // Every score card goes into the result and, as one line, into the readable log.
+    std::vector<ScoredRun> cards;
+    struct ListenerReset {
+        ~ListenerReset() { ScoreRecorder::listener = nullptr; }
+    } listenerReset;
+    ScoreRecorder::listener = [&](int level, const ScoreCard& card,
+                                  const std::vector<std::string>& faults) {
+        cards.push_back({level, card, faults});
+        if (std::ostream* out = options.trace.readable) {
+            char head[32];
+            std::snprintf(head, sizeof head, "[%8.3f] ",
+                          engine.activeScene() ? engine.time() - engine.activeScene()->startTime()
+                                               : engine.time());
+            *out << head << "score " << cardSummary(level, card, faults) << '\n';
+        }
+    };
+
     if (!engine.loadSceneNow(first)) return failure(1, backend.lastLine());
     const double limit =
         options.seconds.value_or(options.autopilot ? kAutopilotSeconds : kDefaultSeconds);
@@ -124,6 +143,7 @@ RunResult runHeadless(const RunOptions& options) {
     if (options.beforeEnd) options.beforeEnd(engine);
     RunResult result;
     if (autopilot) result.autopilot = autopilot->report();
+    result.cards = std::move(cards);
     result.frames = engine.frame();
     result.gameTime = engine.time();
     result.quit = engine.quitRequested();

@@ -11,6 +11,7 @@
 
 #include "app/lib/autopilot.h"
 #include "app/lib/trace_output.h"
+#include "game/score/score_rules.h"
 
 namespace ts {
 
@@ -42,13 +43,22 @@ struct RunOptions {
     std::function<void(const Engine&)> beforeEnd;
 };
 
+// A score card the run produced: at each result panel, and (stars 0, with what
+// went wrong) at each fail panel.
+struct ScoredRun {
+    int level = 0;  // level index
+    ScoreCard card;
+    std::vector<std::string> faults;
+};
+
 struct RunResult {
     int exitCode = 0;   // 0, 1 (content or run failure) or 2 (bad script or scene name)
     std::string error;  // one line when exitCode is not 0
     std::int64_t frames = 0;
-    double gameTime = 0;        // seconds of game time run
-    bool quit = false;          // the game or the script asked to quit
-    AutopilotReport autopilot;  // what the autopilot saw (finished: it was done)
+    double gameTime = 0;           // seconds of game time run
+    bool quit = false;             // the game or the script asked to quit
+    AutopilotReport autopilot;     // what the autopilot saw (finished: it was done)
+    std::vector<ScoredRun> cards;  // in the order the panels appeared
 };
 
 // Runs the game until it quits or the time is up.

@@ -119,6 +119,8 @@ TEST_P(ScriptedLevelRun, ReachesItsEndPanel) {
         EXPECT_EQ(line.find("press "), std::string::npos) << line;
 
     const std::string key = "l" + std::to_string(c.level + 1);
+    // The driving score's best card has keys of its own (docs/scoring.md).
+    std::erase_if(r.storeWrites, [](const auto& w) { return w.first.starts_with("best"); });
     if (c.completes) {
         EXPECT_TRUE(r.activatedObject("completepanel"));
         EXPECT_FALSE(r.activatedObject("failpanel"));

@@ -23,11 +23,11 @@ namespace {
 using test::Scenario;
 
 const std::map<std::string, std::string> kRecorded = {
-    {"level1", "c47f31dfa06aa5f2"},     {"level2", "1fd8cf64fd4a5dd4"},
-    {"level3", "12cbf5d3ed504552"},     {"level4", "4335dffe76979caa"},
-    {"level5", "f9e30308e81b0020"},     {"autopilot1", "4ee9b416a24ab751"},
-    {"autopilot2", "4f8d4517f9978a6c"}, {"autopilot3", "25987ac90578b1f2"},
-    {"autopilot4", "700e1cf7c4f8ca96"}, {"autopilot5", "06d28275c6719ec5"},
+    {"level1", "791b09b942e605f7"},     {"level2", "96bfb880ee847277"},
+    {"level3", "01cf778740f25fb9"},     {"level4", "dc7174c43b3379c7"},
+    {"level5", "218ec00bbab4ac87"},     {"autopilot1", "e7e8ebcac4f3b75f"},
+    {"autopilot2", "d80fe100c64310ba"}, {"autopilot3", "303b49f0daaebee4"},
+    {"autopilot4", "0151e9575667c7b4"}, {"autopilot5", "492cae35c78be785"},
 };
 
 class StateAfterScript : public ::testing::TestWithParam<Scenario> {};

@@ -20,7 +20,7 @@ ref=${1:-HEAD~1}
 if [[ $ref == --all ]] || ! git rev-parse -q --verify "$ref^{commit}" >/dev/null; then
     [[ $ref == --all ]] || echo "tidy: no commit $ref: checking every file"
     mapfile -t changed < <(git ls-files --cached --others --exclude-standard -- '*.cpp' '*.h')
-    ref="(every file)"
+    ref=""
 else
     base=$(git merge-base "$ref" HEAD)
     mapfile -t changed < <({ git diff --name-only --diff-filter=d "$base" -- '*.cpp' '*.h'
@@ -37,7 +37,7 @@ for f in "${changed[@]}"; do
 done
 mapfile -t files < <(printf '%s\n' "${files[@]}" | sort -u | sed '/^$/d')
 if ((${#files[@]} == 0)); then
-    echo "tidy OK: no changed C++ file since $ref"
+    echo "tidy OK: no changed C++ file${ref:+ since $ref}"
     exit 0
 fi
 
@@ -49,8 +49,10 @@ printf '%s\n' "${files[@]}" |
 # clang-tidy counts the warnings of system headers it suppresses; only findings matter.
 grep -vE '^[0-9]+ warnings? (and [0-9]+ errors? )?generated\.$|^Suppressed [0-9]+ warnings|^Use -header-filter|^Use -system-headers' \
     "$log" || true
+# A configuration clang-tidy cannot read makes it fall back to its defaults.
+grep -q '^Error parsing' "$log" && status=1
 if ((status != 0)); then
     echo "tidy: findings above (.clang-tidy; fix them, or say in the code why not with NOLINT(check))" >&2
     exit 1
 fi
-echo "tidy OK: ${#files[@]} files changed since $ref"
+echo "tidy OK: ${#files[@]} files${ref:+ changed since $ref}"

@@ -4,7 +4,6 @@
 
 #include <cstring>
 #include <string>
-#include <utility>
 
 namespace ts {
 
@@ -12,8 +11,8 @@ namespace {
 constexpr int kRate = 44100;
 }
 
-SdlAudio::SdlAudio(std::function<void(std::string_view)> log) {
-    mixer_ = std::make_unique<Mixer>(kRate, std::move(log));
+SdlAudio::SdlAudio(const std::function<void(std::string_view)>& log) {
+    mixer_ = std::make_unique<Mixer>(kRate, log);
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         if (log)
             log(std::string("sound: no audio device (") + SDL_GetError() + "); playing silent");

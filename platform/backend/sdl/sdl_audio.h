@@ -12,7 +12,7 @@ namespace ts {
 
 class SdlAudio {
   public:
-    explicit SdlAudio(std::function<void(std::string_view)> log);
+    explicit SdlAudio(const std::function<void(std::string_view)>& log);
     ~SdlAudio();
     SdlAudio(const SdlAudio&) = delete;
     SdlAudio& operator=(const SdlAudio&) = delete;

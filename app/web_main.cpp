@@ -73,8 +73,6 @@ int main() {
     run.session.level = options->level;
     run.session.setLevelIndex = [](int level) { ts::Menu::levelNo = level; };
     run.session.ads = options->ads;
-    // The player closes interstitials; the autopilot leaves them to close themselves.
-    run.session.adSettings.autoClose = options->autopilot;
     run.session.storeDir = ts::kSaveFolder;
     run.speed = options->speed;
     if (options->autopilot) {

@@ -193,7 +193,7 @@ void Monkey::tapAt(Engine& engine, float x, float y, const SceneObject* aimed,
     const std::string where = point(x, y);
     // A shown interstitial takes every pointer; only its close control reacts.
     if (AdService* ads = AdService::instance(); ads && ads->interstitialShown()) {
-        if (ads->closeCountdown() <= 0 && random_.chance(kCloseAdChance) &&
+        if (ads->secondsUntilClosed() <= 0 && random_.chance(kCloseAdChance) &&
             ads->closeInterstitial()) {
             engine.log("monkey: tap " + where + " closes the interstitial");
             ++report.taps;

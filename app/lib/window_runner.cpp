@@ -55,7 +55,6 @@ int playInWindow(const WindowRunOptions& options, std::string& error) {
         },
         options.log);
     SessionOptions session = options.session;
-    session.adSettings.autoClose = false;  // the player closes interstitials here
     int code = 0;
     auto game = GameSession::start(backend, session, error, code);
     if (!game) return code;

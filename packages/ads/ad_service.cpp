@@ -56,13 +56,13 @@ void AdService::showInterstitial() {
     }
     ready_ = false;
     showing_ = true;
-    countdown_ = settings_.closeCountdown;
+    countdown_ = settings_.showFor;
     ++shownCount_;
     record("showInterstitial", "shown");
 }
 
 bool AdService::closeInterstitial() {
-    if (!showing_ || countdown_ > 0) return false;
+    if (!showing_) return false;
     showing_ = false;
     untilReady_ = settings_.nextInterstitialDelay;
     record("interstitial", "closed");
@@ -72,7 +72,7 @@ bool AdService::closeInterstitial() {
 void AdService::advance(double realSeconds) {
     if (showing_) {
         countdown_ = countdown_ > realSeconds ? countdown_ - realSeconds : 0;
-        if (countdown_ == 0 && settings_.autoClose) closeInterstitial();
+        if (countdown_ == 0) closeInterstitial();
         return;
     }
     if (!ready_) {

@@ -17,8 +17,9 @@ class Engine;
 struct AdSettings {
     double firstInterstitialDelay = 5;  // seconds after start-up until one is ready
     double nextInterstitialDelay = 20;  // seconds after a showing until the next is ready
-    double closeCountdown = 3;          // seconds before the close control appears
-    bool autoClose = true;              // headless: close itself once the countdown ends
+    // Seconds a shown interstitial stays at most: it closes itself then. The
+    // player may close it at any moment before.
+    double showFor = 3;
 };
 
 class AdService {
@@ -43,7 +44,7 @@ class AdService {
 
     // Advances the interstitial's readiness and countdown (real seconds).
     void advance(double realSeconds);
-    // The player closes a shown interstitial (only after its countdown).
+    // The player closes a shown interstitial (at any moment).
     bool closeInterstitial();
 
     bool topBannerShown() const { return top_; }
@@ -51,8 +52,8 @@ class AdService {
     bool adaptiveBannerShown() const { return adaptive_; }
     bool interstitialReady() const { return ready_; }
     bool interstitialShown() const { return showing_; }
-    // Seconds until the close control appears (0 when it can be closed).
-    double closeCountdown() const { return countdown_; }
+    // Seconds until a shown interstitial closes itself.
+    double secondsUntilClosed() const { return countdown_; }
     int interstitialsShown() const { return shownCount_; }
 
   private:

@@ -48,6 +48,8 @@ void Renderer::render(const Engine& engine, int width, int height, const HudStat
     drawHud(engine, layout, hud, *hud_);
     drawAdPlaceholders(width, height, *hud_);
     stats_.hudVertices = hud_->vertexCount();
+    stats_.smallestHudText = hud_->smallestText();
+    stats_.smallestHudTextRun = hud_->smallestTextRun();
     stats_.hudMilliseconds =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     layer_->present(*hud_, width, height);

@@ -25,6 +25,8 @@ struct RenderStats {
     long long hudVertices = 0;
     double hudMilliseconds = 0;  // CPU time laying out and building the HUD
     bool hudRedrawn = false;     // the HUD changed and was drawn afresh
+    float smallestHudText = 0;   // pixels: the smallest text of the HUD and ads
+    std::string smallestHudTextRun;
 };
 
 class Renderer {

@@ -13,7 +13,7 @@ TEST(AdService, InterstitialIsReadyOnlyAfterItsDelayAndAfterEachShowing) {
     AdSettings settings;
     settings.firstInterstitialDelay = 2;
     settings.nextInterstitialDelay = 5;
-    settings.closeCountdown = 1;
+    settings.showFor = 1;
     AdService ads(f.engine, settings);
 
     ads.showInterstitial();  // nothing ready yet: nothing shown
@@ -30,7 +30,7 @@ TEST(AdService, InterstitialIsReadyOnlyAfterItsDelayAndAfterEachShowing) {
     ads.showInterstitial();  // already covering the screen: no second one
     EXPECT_EQ(ads.interstitialsShown(), 1);
 
-    // Headless, it closes itself once its countdown has run.
+    // It closes itself once its time has run.
     ads.advance(0.5);
     EXPECT_TRUE(ads.interstitialShown());
     ads.advance(0.6);
@@ -42,22 +42,28 @@ TEST(AdService, InterstitialIsReadyOnlyAfterItsDelayAndAfterEachShowing) {
     EXPECT_TRUE(ads.interstitialReady());
 }
 
-TEST(AdService, PlayerClosesOnlyAfterTheCountdown) {
+TEST(AdService, PlayerClosesAtOnceAndNoneStaysLongerThanThreeSeconds) {
     test::EngineFixture f;
     AdSettings settings;
     settings.firstInterstitialDelay = 0;
-    settings.closeCountdown = 3;
-    settings.autoClose = false;
+    settings.nextInterstitialDelay = 0;
     AdService ads(f.engine, settings);
+    EXPECT_LE(settings.showFor, 3);
     ads.advance(0.01);
     ads.showInterstitial();
     ASSERT_TRUE(ads.interstitialShown());
-    ads.advance(2);
-    EXPECT_FALSE(ads.closeInterstitial());
-    ads.advance(1.5);
-    EXPECT_DOUBLE_EQ(ads.closeCountdown(), 0);
-    EXPECT_TRUE(ads.closeInterstitial());
+    EXPECT_TRUE(ads.closeInterstitial()) << "the close control works from the start";
     EXPECT_FALSE(ads.interstitialShown());
+    EXPECT_FALSE(ads.closeInterstitial()) << "nothing left to close";
+
+    ads.advance(0.01);
+    ads.showInterstitial();
+    ASSERT_TRUE(ads.interstitialShown());
+    ads.advance(2.9);
+    EXPECT_TRUE(ads.interstitialShown());
+    EXPECT_NEAR(ads.secondsUntilClosed(), 0.1, 1e-9);
+    ads.advance(0.2);
+    EXPECT_FALSE(ads.interstitialShown()) << "closed by itself after 3 s";
 }
 
 }  // namespace

@@ -314,9 +314,12 @@ TEST_F(ShippedScenes, EveryViewTheLogicSwitchesToHasACamera) {
           "l3_bridgescene", "l4_armyscene", "l5_intro_first", "l5_intro_last"})
         views.push_back(&object("Gameplay 12", name));
     for (const SceneObject* v : views) EXPECT_TRUE(hasCamera(v)) << (v ? v->name() : "null");
-    // The driving view is the one that the hand-over switches on.
+    // The driving view is the one that the hand-over switches on: the cab of
+    // the leading coach; the view from behind the train rides on the rig.
     EXPECT_EQ(gm->tocam.get(), gm->cameara.at(0));
-    EXPECT_EQ(gm->tocam.get()->parent(), gm->mainCame.get());
+    EXPECT_EQ(gm->tocam.get()->parent(), &object("Gameplay 12", "drivingcoach"));
+    EXPECT_EQ(gm->cameara.at(1), &object("Gameplay 12", "drivercam"));
+    EXPECT_EQ(gm->cameara.at(1)->parent(), gm->mainCame.get());
 }
 
 TEST_F(ShippedScenes, MenuStartsAsTheLevelProgressExpects) {

@@ -23,11 +23,11 @@ namespace {
 using test::Scenario;
 
 const std::map<std::string, std::string> kRecorded = {
-    {"level1", "791b09b942e605f7"},     {"level2", "96bfb880ee847277"},
-    {"level3", "01cf778740f25fb9"},     {"level4", "dc7174c43b3379c7"},
-    {"level5", "218ec00bbab4ac87"},     {"autopilot1", "e7e8ebcac4f3b75f"},
-    {"autopilot2", "d80fe100c64310ba"}, {"autopilot3", "303b49f0daaebee4"},
-    {"autopilot4", "0151e9575667c7b4"}, {"autopilot5", "492cae35c78be785"},
+    {"level1", "c786f4893b1810ae"},     {"level2", "35e6052d9d469d06"},
+    {"level3", "75bf39fce993ef4f"},     {"level4", "6ed161caf1aed37f"},
+    {"level5", "2e1a3082b8fbd75c"},     {"autopilot1", "1866cb5393dd525e"},
+    {"autopilot2", "f5277d9bddd163bf"}, {"autopilot3", "1c87b1e193e2a54b"},
+    {"autopilot4", "883f0130af924f17"}, {"autopilot5", "492cae35c78be785"},
 };
 
 class StateAfterScript : public ::testing::TestWithParam<Scenario> {};

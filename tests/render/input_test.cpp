@@ -97,10 +97,9 @@ TEST(PointerInput, OneFingerHoldsTheBrakeWhileAnotherTapsTheHorn) {
     EXPECT_NEAR(brake->value(), 0.25f, 0.01f) << "released: no longer dragged";
 }
 
-TEST(PointerInput, AnInterstitialTakesEveryTapUntilItsCloseControl) {
+TEST(PointerInput, AnInterstitialTakesEveryTapButItsCloseControl) {
     FixtureGame game("Driving");
     AdSettings settings;
-    settings.autoClose = false;
     settings.firstInterstitialDelay = 0;
     AdService ads(game.engine, settings);
     ads.advance(0.1);
@@ -110,12 +109,9 @@ TEST(PointerInput, AnInterstitialTakesEveryTapUntilItsCloseControl) {
     HudLayout layout = layoutHud(game.engine, kW, kH);
     tap(router, layout, boxOf(layout, "hornbtn"));
     EXPECT_FALSE(game.object("hornlamp")->activeSelf());
-    ScreenBox close = interstitialCloseBox(kW, kH);
-    tap(router, layout, close);
-    EXPECT_TRUE(ads.interstitialShown()) << "not before the countdown";
-    ads.advance(settings.closeCountdown + 0.1);
-    tap(router, layout, close);
-    EXPECT_FALSE(ads.interstitialShown());
+    EXPECT_TRUE(ads.interstitialShown());
+    tap(router, layout, interstitialCloseBox(kW, kH));
+    EXPECT_FALSE(ads.interstitialShown()) << "closed at once, no countdown first";
 }
 
 TEST(SdlEvents, BecomeEngineInputEventsInDrawablePixels) {

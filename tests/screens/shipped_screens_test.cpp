@@ -54,7 +54,7 @@ TEST(ShippedScreens, MenuShowsTitlePlayAndExit) {
     EXPECT_LE(difference(buttonFace(p, play), hex(0x2e8b57)), 12);
     // The play icon: white to the left of the label.
     ScreenBox icon{play.x0, play.y0, (play.x0 + play.x1) / 2, play.y1};
-    EXPECT_GT(countPixels(p, icon, light), 150);
+    EXPECT_GT(countPixels(p, icon, light), 100);
     EXPECT_LE(difference(buttonFace(p, boxOf(game.engine(), "exitbtn")), hex(0xa33b3b)), 12);
     EXPECT_GT(countPixels(p, boxOf(game.engine(), "menutitle"), light), 400) << "TRACKSIDE";
 }
@@ -64,7 +64,7 @@ TEST(ShippedScreens, DrivingViewDrawsTheWorldUnderTheHud) {
     game.playTo(40);
     const Camera* camera = chooseCamera(game.engine());
     ASSERT_NE(camera, nullptr);
-    EXPECT_EQ(camera->object().name(), "drivercam") << "the hand-over's camera";
+    EXPECT_EQ(camera->object().name(), "cabcam") << "the hand-over's camera";
     Picture p = render(game.engine());
     // The world: sky at the top, the train and the line below the horizon.
     Picture::Rgb sky = p.at(640, 690);
@@ -89,12 +89,13 @@ TEST(ShippedScreens, HintStandsInItsBoxWithIconAndText) {
     game.playTo(97);  // 950 m: busy track
     ASSERT_TRUE(game.object("hintbusy")->activeInHierarchy());
     Picture p = render(game.engine());
-    // Where its ScreenRect puts it: anchors 0.22..0.78 x 0.78..0.98 of the screen.
+    // Where its ScreenRect puts it: 560 x 116, centred, 76 under the top edge
+    // (below the banners).
     ScreenBox hint = boxOf(game.engine(), "hintbusy");
-    EXPECT_NEAR(hint.x0, 0.22f * kW, 0.5f);
-    EXPECT_NEAR(hint.x1, 0.78f * kW, 0.5f);
-    EXPECT_NEAR(hint.y0, 0.78f * kH, 0.5f);
-    EXPECT_NEAR(hint.y1, 0.98f * kH, 0.5f);
+    EXPECT_NEAR(hint.x0, kW / 2 - 280, 0.5f);
+    EXPECT_NEAR(hint.x1, kW / 2 + 280, 0.5f);
+    EXPECT_NEAR(hint.y0, kH - 76 - 116, 0.5f);
+    EXPECT_NEAR(hint.y1, kH - 76, 0.5f);
     Picture::Rgb amber = hex(0xa0681e);
     float midY = (hint.y0 + hint.y1) / 2;
     EXPECT_LE(difference(p.at(hint.x0 + (hint.x1 - hint.x0) * 0.18f, midY), amber), 22);

@@ -147,6 +147,8 @@ void HudBatch::begin(int width, int height) {
     width_ = width;
     height_ = height;
     vertices_.clear();
+    smallestText_ = 0;
+    smallestTextRun_.clear();
 }
 
 void HudBatch::flush() {
@@ -294,6 +296,10 @@ void HudBatch::line(float x0, float y0, float x1, float y1, float width, Colour 
 float HudBatch::text(std::string_view s, float x, float baseline, float size, Colour colour,
                      bool outline) {
     if (!font_ || font_->atlas().empty()) return 0;
+    if (!s.empty() && (smallestText_ == 0 || size < smallestText_)) {
+        smallestText_ = size;
+        smallestTextRun_.assign(s);
+    }
     float k = size / font_->baseSize();
     float pen = x;
     // The outline band, in distance-field units, about 12% of the size.

@@ -3,6 +3,7 @@
 // collected into one vertex stream per frame and drawn in order in a single
 // pass, antialiased in the fragment shader. Pixels, y up, origin bottom-left.
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -62,6 +63,10 @@ class HudBatch {
     // The size textInBox would draw `text` at in a box of that size.
     float fittedSize(std::string_view text, float width, float height, float size) const;
     const Font* font() const { return font_; }
+    // The smallest text size (pixels) drawn since begin, and that text (for
+    // checking that every label stays readable); 0 when none was drawn.
+    float smallestText() const { return smallestText_; }
+    const std::string& smallestTextRun() const { return smallestTextRun_; }
     int vertexCount() const { return static_cast<int>(vertices_.size()); }
 
   private:
@@ -79,6 +84,8 @@ class HudBatch {
     GLint screenLoc_ = -1, atlasLoc_ = -1;
     int width_ = 0, height_ = 0;
     std::vector<V> vertices_;
+    float smallestText_ = 0;
+    std::string smallestTextRun_;
 };
 
 }  // namespace ts

@@ -12,6 +12,7 @@ namespace ts {
 namespace {
 
 constexpr float kReferenceWidth = 1280, kReferenceHeight = 720;
+constexpr float kSmallestWidth = 1125, kSmallestHeight = 520, kSmallScale = 0.75f;
 constexpr const char* kDefaultColour = "#ffffffff";
 
 bool isHudElement(const SceneObject& o) {
@@ -42,8 +43,13 @@ bool drawsOwnPanel(const SceneObject& object) {
 }
 
 float hudScale(int width, int height) {
-    return std::max(0.05f, std::min(static_cast<float>(width) / kReferenceWidth,
-                                    static_cast<float>(height) / kReferenceHeight));
+    auto w = static_cast<float>(width), h = static_cast<float>(height);
+    float fit = std::min(w / kReferenceWidth, h / kReferenceHeight);
+    // Small screens keep text and controls large enough to read and touch, as
+    // long as the layout still fits: the content is laid out for a canvas of
+    // at least kSmallestWidth x kSmallestHeight reference pixels.
+    float small = std::min({kSmallScale, w / kSmallestWidth, h / kSmallestHeight});
+    return std::max({0.05f, fit, small});
 }
 
 HudLayout layoutHud(const Engine& engine, int width, int height) {

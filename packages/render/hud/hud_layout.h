@@ -20,7 +20,10 @@ class Slider;
 class Toggle;
 
 // Pixels per reference pixel for a screen of that size: the smaller of the
-// width and height ratios, so the layout fits from 4:3 to wide phones.
+// width and height ratios to 1280 x 720, so the layout fits from 4:3 to wide
+// phones; on a small screen at least what leaves a canvas of 1125 x 520
+// reference pixels (up to 0.75), so a phone held sideways (844 x 390) shows
+// its text and controls at three quarters of their desktop size.
 float hudScale(int width, int height);
 
 struct HudItem {

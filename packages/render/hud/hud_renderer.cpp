@@ -166,9 +166,9 @@ void speedometer(const Engine& engine, HudBatch& b, const ScreenBox& box, Colour
     float size = r * 0.62f;
     float w = b.font() ? b.font()->measure(digits, size) : 0;
     b.text(digits, cx - w / 2, cy - size * 0.25f, size, kInk);
-    float unitSize = r * 0.2f;
+    float unitSize = r * 0.28f;
     float uw = b.font() ? b.font()->measure("km/h", unitSize) : 0;
-    b.text("km/h", cx - uw / 2, cy - r * 0.55f, unitSize, rgb(0xffffff, 190));
+    b.text("km/h", cx - uw / 2, cy - r * 0.62f, unitSize, rgb(0xffffff, 190));
 }
 
 void image(const Engine& engine, HudBatch& b, const SceneObject& o, const Image& img,
@@ -256,7 +256,7 @@ void button(HudBatch& b, const SceneObject& o, const Button& btn, const ScreenBo
         // The icon above the label, the pair centred in the box. A label that
         // fits on one line a little smaller stays on one line.
         float pad = std::min(8 * scale, w * 0.06f), vpad = std::min(6 * scale, h * 0.08f);
-        float size = std::min(h * 0.2f, 22 * scale);
+        float size = std::min(std::max(h * 0.2f, 16 * scale), 22 * scale);
         float width = w - 2 * pad;
         float oneLine = b.font() ? b.font()->measure(btn.label, size) : 0;
         float labelH;
@@ -284,6 +284,14 @@ void button(HudBatch& b, const SceneObject& o, const Button& btn, const ScreenBo
     }
 }
 
+// A slider's label with "{value}" replaced by its whole-number value.
+std::string withValue(const std::string& label, float value) {
+    std::size_t at = label.find("{value}");
+    if (at == std::string::npos) return label;
+    return label.substr(0, at) + std::to_string(static_cast<int>(std::lround(value))) +
+           label.substr(at + 7);
+}
+
 // A slider's label as it fits: in full, or without its part in brackets
 // when the full text would be too small to read.
 std::string fittingLabel(const HudBatch& b, const std::string& label, const ScreenBox& box,
@@ -302,11 +310,11 @@ void slider(HudBatch& b, const SceneObject& o, const Slider& s, const ScreenBox&
     float w = box.x1 - box.x0, h = box.y1 - box.y0;
     bool vertical = s.vertical;
     float cross = vertical ? w : h;
-    float thick = std::max(6 * scale, cross * 0.32f);
+    float thick = std::max(6 * scale, std::min(cross * 0.32f, 22 * scale));
     float knob = std::min(cross * 0.46f, thick * 1.5f);
     // A vertical slider keeps its label inside its own box, at the top, so
     // that sliders standing side by side never share the space above them.
-    float labelH = vertical && !s.label.empty() ? std::min(44 * scale, h * 0.16f) : 0;
+    float labelH = vertical && !s.label.empty() ? std::min(44 * scale, h * 0.3f) : 0;
     ScreenBox track = vertical ? ScreenBox{(box.x0 + box.x1 - thick) / 2, box.y0 + knob,
                                            (box.x0 + box.x1 + thick) / 2,
                                            box.y1 - labelH - knob * (labelH > 0 ? 0.9f : 1.0f)}
@@ -331,16 +339,17 @@ void slider(HudBatch& b, const SceneObject& o, const Slider& s, const ScreenBox&
     b.circle(kx, ky, knob * 0.45f, accent);
     if (s.label.empty()) return;
     Colour ink = usable ? kInk : rgb(0xc8ccd2, 170);
+    std::string text = withValue(s.label, s.value());
     if (vertical) {
         ScreenBox lb{box.x0 + 3 * scale, box.y1 - labelH, box.x1 - 3 * scale, box.y1 - 4 * scale};
-        float size = 14 * scale;
-        b.textInBox(fittingLabel(b, s.label, lb, size, 11 * scale), lb, size, ink,
-                    TextAlign::Centre, false);
+        float size = 16 * scale;
+        b.textInBox(fittingLabel(b, text, lb, size, 16 * scale), lb, size, ink, TextAlign::Centre,
+                    false);
     } else {
         float size = 16 * scale;
         ScreenBox lb{box.x0, box.y1 + 2 * scale, box.x1, box.y1 + size * 1.5f};
-        b.textInBox(fittingLabel(b, s.label, lb, size, 11 * scale), lb, size, ink,
-                    TextAlign::Centre, true);
+        b.textInBox(fittingLabel(b, text, lb, size, 16 * scale), lb, size, ink, TextAlign::Centre,
+                    true);
     }
 }
 
@@ -424,35 +433,41 @@ void placeholder(HudBatch& b, const ScreenBox& box, const char* what, float scal
 
 }  // namespace
 
+AdBannerBoxes adBannerBoxes(int width, int height) {
+    float s = hudScale(width, height);
+    auto W = static_cast<float>(width), H = static_cast<float>(height);
+    return {{4 * s, H - 64 * s, W - 4 * s, H - 4 * s},
+            {W / 2 - 234 * s, H - 64 * s, W / 2 + 234 * s, H - 4 * s},
+            {4 * s, H - 54 * s, 324 * s, H - 4 * s}};
+}
+
 void drawAdPlaceholders(int width, int height, HudBatch& b) {
     const AdService* ads = AdService::instance();
     if (!ads) return;
     float s = hudScale(width, height);
     auto W = static_cast<float>(width), H = static_cast<float>(height);
+    AdBannerBoxes banners = adBannerBoxes(width, height);
     if (ads->adaptiveBannerShown()) {
-        placeholder(b, {4 * s, H - 64 * s, W - 4 * s, H - 4 * s}, "adaptive banner", s);
+        placeholder(b, banners.adaptive, "adaptive banner", s);
     } else if (ads->topBannerShown()) {
-        placeholder(b, {W / 2 - 234 * s, H - 64 * s, W / 2 + 234 * s, H - 4 * s}, "top banner", s);
+        placeholder(b, banners.top, "top banner", s);
     }
-    if (ads->topLeftBannerShown())
-        placeholder(b, {4 * s, H - 54 * s, 324 * s, H - 4 * s}, "top-left banner", s);
+    if (ads->topLeftBannerShown()) placeholder(b, banners.topLeft, "top-left banner", s);
     if (ads->interstitialShown()) {
         b.roundedBox({0, 0, W, H}, 0, rgb(0x000000, 200));
         ScreenBox panel{W * 0.12f, H * 0.12f, W * 0.88f, H * 0.88f};
         placeholder(b, panel, "interstitial", s);
+        // The close control is there from the start; beside it, the seconds
+        // until the placeholder closes by itself.
         ScreenBox close = interstitialCloseBox(width, height);
-        double left = ads->closeCountdown();
-        if (left > 0) {
-            char text[32];
-            std::snprintf(text, sizeof text, "%d", static_cast<int>(std::ceil(left)));
-            b.circle((close.x0 + close.x1) / 2, (close.y0 + close.y1) / 2,
-                     (close.x1 - close.x0) / 2, rgb(0x000000, 160));
-            b.textInBox(text, close, 26 * s, kInk, TextAlign::Centre, false);
-        } else {
-            b.circle((close.x0 + close.x1) / 2, (close.y0 + close.y1) / 2,
-                     (close.x1 - close.x0) / 2, kInk);
-            drawIcon(b, "close", inset(close, (close.x1 - close.x0) * 0.28f), rgb(0x202020));
-        }
+        b.circle((close.x0 + close.x1) / 2, (close.y0 + close.y1) / 2, (close.x1 - close.x0) / 2,
+                 kInk);
+        drawIcon(b, "close", inset(close, (close.x1 - close.x0) * 0.28f), rgb(0x202020));
+        char text[32];
+        std::snprintf(text, sizeof text, "closes in %d s",
+                      static_cast<int>(std::ceil(ads->secondsUntilClosed())));
+        ScreenBox note{close.x0 - 190 * s, close.y0, close.x0 - 10 * s, close.y1};
+        b.textInBox(text, note, 20 * s, kInk, TextAlign::Centre, true);
     }
 }
 

@@ -20,6 +20,15 @@ struct HudState {
 // The interstitial's close control, in pixels (also hit-tested by the input).
 ScreenBox interstitialCloseBox(int width, int height);
 
+// Where the banner placeholders stand, in pixels. The content keeps every
+// control, hint and label out of all three (kAdStripHeight reference pixels
+// at the top of the screen hold them).
+struct AdBannerBoxes {
+    ScreenBox adaptive, top, topLeft;
+};
+AdBannerBoxes adBannerBoxes(int width, int height);
+constexpr float kAdStripHeight = 68;
+
 void drawHud(const Engine& engine, const HudLayout& layout, const HudState& state, HudBatch& batch);
 
 // The advertising placeholders (banners, interstitial with its countdown).

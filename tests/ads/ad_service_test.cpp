@@ -1,5 +1,5 @@
-// The advertising service: interstitial readiness and countdown, and closing
-// only after the countdown.
+// The advertising service: interstitial readiness, how long one stays and
+// the player closing it.
 #include <gtest/gtest.h>
 
 #include "packages/ads/ad_service.h"

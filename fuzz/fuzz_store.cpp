@@ -58,10 +58,13 @@ void checkParser(std::string_view text) {
                           parsed.problem);
     }
     // Whatever was recovered formats to a file that reads back clean and the same.
-    ts::StoreParseResult again = ts::parseStoreText(ts::formatStoreText(parsed.entries));
+    ts::StoreParseResult again =
+        ts::parseStoreText(ts::formatStoreText(parsed.entries, parsed.unverified));
     ts::fuzz::require(again.problem.empty(), "a formatted file does not read back clean",
                       again.problem);
     ts::fuzz::require(again.entries == parsed.entries, "a formatted file reads back different");
+    ts::fuzz::require(again.unverified == parsed.unverified,
+                      "a formatted file reads back with other entries unverified");
 }
 
 void checkStoreOnFile(std::string_view text) {

@@ -43,6 +43,10 @@ class RunnerBackend : public HeadlessBackend {
     std::string lastLine_;
 };
 
+std::string traceWriteFailure() {
+    return "--trace: writing the trace failed";
+}
+
 RunResult failure(int code, std::string error) {
     RunResult r;
     r.exitCode = code;
@@ -129,6 +133,8 @@ RunResult runHeadless(const RunOptions& options) {
             break;
         }
         engine.runFrame(backend.nextFrameTime());
+        if (!engine.loadFailure().empty()) return failure(1, engine.loadFailure());
+        if (options.trace.json && !*options.trace.json) return failure(1, traceWriteFailure());
         if (ads) ads->advance(engine.realFrameTime());
         if (player) player->runDue(engine.time());
         if (autopilot) {

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "app/lib/number_text.h"
+#include "platform/file/bounded_read.h"
 
 namespace ts {
 
@@ -236,23 +237,13 @@ ScriptParseResult parseScript(std::string_view text, std::string_view fileName,
 
 ScriptParseResult loadScript(const std::filesystem::path& file, const KindRegistry* kinds) {
     ScriptParseResult result;
-    std::error_code ec;
-    if (std::filesystem::is_directory(file, ec)) {
-        result.error = file.string() + ": cannot open the script: it is a directory";
+    std::string error;
+    std::optional<std::string> text = readWholeFile(file, kMaxScriptFileBytes, error);
+    if (!text) {
+        result.error = error;
         return result;
     }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        result.error = file.string() + ": cannot open the script: " + std::strerror(errno);
-        return result;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) {
-        result.error = file.string() + ": cannot read the script";
-        return result;
-    }
-    return parseScript(text.str(), file.string(), kinds);
+    return parseScript(*text, file.string(), kinds);
 }
 
 }  // namespace ts

@@ -74,6 +74,10 @@ int takeShot(const ShotOptions& options, std::string& error) {
     Engine& engine = session->engine();
     while (!engine.quitRequested() && engine.time() + kTimeEpsilon < options.at) {
         session->advance(backend.nextFrameTime());
+        if (!engine.loadFailure().empty()) {
+            error = engine.loadFailure();
+            return 1;
+        }
         if (engine.realTime() > options.at + 600) break;  // time scale 0: stop anyway
     }
     WindowOptions window;

@@ -19,6 +19,7 @@
 #include "platform/backend/sdl/gl_window.h"
 #include "platform/content/content_catalog.h"
 #include "platform/store/key_value_store.h"
+#include "platform/store/save_folder.h"
 
 namespace ts {
 
@@ -44,30 +45,18 @@ int checkContent(const RunArguments& args, const ProgramEnvironment& env) {
     return 0;
 }
 
-// Why `dir` cannot be the store's directory (it or a folder above it is something else than a
-// directory), or "" when it is one or can be made.
-std::string storeDirectoryProblem(const std::filesystem::path& dir) {
-    for (std::filesystem::path p = dir; !p.empty(); p = p.parent_path()) {
-        std::error_code error;
-        std::filesystem::file_status status = std::filesystem::status(p, error);
-        if (std::filesystem::exists(status)) {
-            if (std::filesystem::is_directory(status)) return "";
-            return p == dir ? p.string() + " is not a directory"
-                            : dir.string() + " lies under " + p.string() + ", not a directory";
-        }
-        if (p == p.parent_path()) break;
-    }
-    return "";
+// A named store folder where nothing can be saved is refused at start: otherwise every save of
+// the run would fail and the player's progress would be lost. Returns the exit status, or 0.
+int refuseUnusableStore(const RunArguments& args, const ProgramEnvironment& env) {
+    if (args.storeDir.empty()) return 0;
+    std::string problem = saveFolderProblem(args.storeDir);
+    if (problem.empty()) return 0;
+    *env.err << "trackside: --store: " << problem << '\n';
+    return 2;
 }
 
 int run(const RunArguments& args, const ProgramEnvironment& env) {
-    // A store that cannot be written would lose the player's progress without a word.
-    if (!args.storeDir.empty()) {
-        if (std::string problem = storeDirectoryProblem(args.storeDir); !problem.empty()) {
-            *env.err << "trackside: --store: " << problem << '\n';
-            return 2;
-        }
-    }
+    if (int refused = refuseUnusableStore(args, env)) return refused;
     ContentLocation where = contentLocation(args, env);
     RunOptions options;
     options.contentDir = where.dir;
@@ -121,6 +110,10 @@ int run(const RunArguments& args, const ProgramEnvironment& env) {
     }
     if (options.trace.readable) *options.trace.readable << describeRunEnd(result) << '\n';
     env.out->flush();
+    if (traceToStdout && !*env.out) {
+        *env.err << "trackside: --trace: writing the trace to standard output failed\n";
+        return 1;
+    }
     if (traceFile.is_open()) {
         traceFile.flush();
         if (!traceFile) {
@@ -155,6 +148,7 @@ void printError(const ProgramEnvironment& env, const std::string& error) {
 }
 
 int shot(const RunArguments& args, const ProgramEnvironment& env) {
+    if (int refused = refuseUnusableStore(args, env)) return refused;
     ShotOptions options;
     options.session = sessionOptions(args, env);
     // A picture leaves the player's records alone unless a store is named.
@@ -185,6 +179,7 @@ int window(const RunArguments& args, const ProgramEnvironment& env) {
                     "headless\n";
         return run(args, env);
     }
+    if (int refused = refuseUnusableStore(args, env)) return refused;
     WindowRunOptions options;
     options.session = sessionOptions(args, env);
     options.session.storeDir = args.storeDir.empty() ? KeyValueStore::defaultDirectory()

@@ -88,6 +88,10 @@ int playInWindow(const WindowRunOptions& options, std::string& error) {
             router->handle(e, layout);
         }
         game->advance(backend.nextFrameTime());
+        if (!engine.loadFailure().empty()) {
+            error = engine.loadFailure();
+            return 1;
+        }
         backend.mixer().setEngineSpeed(drivenSpeed());
         backend.present(engine);
     }

@@ -6,7 +6,8 @@ namespace ts {
 
 void gameplyloading::describe(KindBuilder<gameplyloading>& k) {
     k.field("loadingpanel", &gameplyloading::loadingpanel)
-        .sequence("loading", &gameplyloading::loading);
+        .sequence("loading", &gameplyloading::loading)
+        .loadsBuildIndex(kAddedSceneIndex);
 }
 
 void gameplyloading::startStep() {

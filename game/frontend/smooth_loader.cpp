@@ -17,7 +17,8 @@ void SmoothLoader::describe(KindBuilder<SmoothLoader>& k) {
         .field("progressBar", &SmoothLoader::progressBar)
         .field("panelToActive", &SmoothLoader::panelToActive)
         .field("sceneIndex", &SmoothLoader::sceneIndex)
-        .field("progressAnimationMultiplier", &SmoothLoader::progressAnimationMultiplier);
+        .field("progressAnimationMultiplier", &SmoothLoader::progressAnimationMultiplier)
+        .buildIndexField("sceneIndex");
 }
 
 void SmoothLoader::startStep() {

@@ -5,6 +5,10 @@
 
 namespace ts {
 
+void splashnew::describe(KindBuilder<splashnew>& k) {
+    k.loadsScene("Menu");
+}
+
 void splashnew::startStep() {
     engine().loadScene("Menu");
 }

@@ -9,6 +9,7 @@ namespace ts {
 class splashnew : public Component {
   public:
     static constexpr const char* kindName = "splashnew";
+    static void describe(KindBuilder<splashnew>& k);
 
     // Loads "Menu".
     void startStep() override;

@@ -8,7 +8,8 @@ namespace ts {
 void Startscen::describe(KindBuilder<Startscen>& k) {
     k.field("trainlogo", &Startscen::trainlogo)
         .field("trainpanel", &Startscen::trainpanel)
-        .sequence("loading", &Startscen::loading);
+        .sequence("loading", &Startscen::loading)
+        .loadsScene("splashnew");
 }
 
 void Startscen::startStep() {

@@ -85,7 +85,9 @@ void GameManager::describe(KindBuilder<GameManager>& k) {
         .perLevel("lvlenvmnt", &GameManager::lvlenvmnt)
         .perLevel("train", &GameManager::train)
         .perLevel("traintrack", &GameManager::traintrack)
-        .perLevel("splitscren", &GameManager::splitscren);
+        .perLevel("splitscren", &GameManager::splitscren)
+        .loadsScene("Gameplay 12")
+        .loadsScene("Menu");
 
     k.operation("skip", &GameManager::skip)
         .operation("Drivebtn", &GameManager::Drivebtn)

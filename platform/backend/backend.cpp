@@ -8,22 +8,13 @@
 #include <iostream>
 #include <sstream>
 
+#include "platform/file/bounded_read.h"
+
 namespace ts {
 
 std::optional<std::string> Backend::readFile(const std::filesystem::path& path,
                                              std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = path.string() + ": cannot open: " + std::strerror(errno);
-        return std::nullopt;
-    }
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    if (in.bad()) {
-        error = path.string() + ": read failed";
-        return std::nullopt;
-    }
-    return ss.str();
+    return readWholeFile(path, kMaxContentFileBytes, error);
 }
 
 void Backend::logLine(std::string_view line) {

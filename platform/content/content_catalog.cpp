@@ -1,31 +1,19 @@
 #include "platform/content/content_catalog.h"
 
+#include <algorithm>
 #include <map>
 
 #include "platform/backend/headless_backend.h"
 #include "platform/content/content_errors.h"
+#include "platform/content/content_path.h"
 #include "platform/content/json.h"
 #include "platform/content/scene_loader.h"
 #include "platform/engine/engine.h"
+#include "platform/file/printable.h"
+#include "platform/scene/kind_registry.h"
 #include "platform/scene/scene.h"
 
 namespace ts {
-
-namespace {
-
-// A scene file inside the content folder: relative, and never climbing out.
-bool isContentPath(const std::string& file) {
-    if (file.empty() || file.find('\0') != std::string::npos ||
-        file.find('\\') != std::string::npos)
-        return false;
-    std::filesystem::path p(file);
-    if (p.is_absolute() || p.has_root_name() || p.has_root_directory()) return false;
-    for (const auto& part : p)
-        if (part == "..") return false;
-    return !p.filename().empty();
-}
-
-}  // namespace
 
 bool ContentCatalog::read(std::string_view text, std::string_view fileName,
                           std::vector<std::string>& out) {
@@ -118,9 +106,10 @@ void registerBuildList(Engine& engine, const ContentCatalog& catalog,
                        const std::filesystem::path& contentDir) {
     for (const CatalogEntry& e : catalog.scenes()) {
         std::filesystem::path path = contentDir / e.file;
-        engine.buildList().add(e.name, [path](Scene& scene, std::string& error) {
-            std::optional<std::string> text = scene.engine().backend().readFile(path, error);
-            return text && loadSceneContent(scene, *text, path.string(), error);
+        engine.buildList().add(e.name, [path, contentDir](Scene& scene, std::string& error) {
+            std::optional<std::string> text =
+                readContentFile(scene.engine().backend(), contentDir, path, error);
+            return text && loadSceneContent(scene, *text, path.string(), error, contentDir);
         });
     }
 }
@@ -131,18 +120,55 @@ std::vector<std::string> checkAllContent(const KindRegistry& kinds,
     HeadlessBackend files;  // reads from disk, as the engine's backends do
     ContentCatalog catalog;
     catalog.load(files, contentDir, errors);
+    // The first scene whose content uses each kind, for the scenes those kinds load, and the
+    // build indices that content names.
+    std::vector<std::pair<const KindInfo*, std::string>> users;
+    const auto listed = [&catalog](long long index) {
+        return index >= 0 && static_cast<std::size_t>(index) < catalog.scenes().size();
+    };
     for (const CatalogEntry& e : catalog.scenes()) {
         const std::filesystem::path path = contentDir / e.file;
         std::string error;
-        std::optional<std::string> text = files.readFile(path, error);
+        std::optional<std::string> text = readContentFile(files, contentDir, path, error);
         if (!text) {
             errors.push_back(catalog.fileName() + ":" + std::to_string(e.line) + ":" +
                              std::to_string(e.column) + ": scene " + inQuotes(e.name) + ": " +
                              error);
             continue;
         }
-        std::vector<std::string> lines = validateSceneContent(kinds, *text, path.string(), e.name);
+        SceneLoads loads;
+        std::vector<std::string> lines =
+            validateSceneContent(kinds, *text, path.string(), e.name, contentDir, &loads);
         errors.insert(errors.end(), lines.begin(), lines.end());
+        for (const auto& [field, index] : loads.indices) {
+            if (!listed(index)) {
+                errors.push_back(escapedText(catalog.fileName()) + ": no scene at build index " +
+                                 std::to_string(index) + ", which " + field + " in scene " +
+                                 inQuotes(e.name) + " loads");
+            }
+        }
+        for (const KindInfo* kind : loads.kinds) {
+            auto known = std::find_if(users.begin(), users.end(),
+                                      [kind](const auto& user) { return user.first == kind; });
+            if (known == users.end()) users.emplace_back(kind, e.name);
+        }
+    }
+    // A scene that the game's code loads must be there, or the game stops at that point.
+    for (const auto& [kind, scene] : users) {
+        const std::string user =
+            ", which " + kind->name + " in scene " + inQuotes(scene) + " loads";
+        for (const std::string& name : kind->scenesLoaded) {
+            if (!catalog.find(name)) {
+                errors.push_back(escapedText(catalog.fileName()) + ": no scene named " +
+                                 inQuotes(name) + user);
+            }
+        }
+        for (int index : kind->buildIndicesLoaded) {
+            if (!listed(index)) {
+                errors.push_back(escapedText(catalog.fileName()) + ": no scene at build index " +
+                                 std::to_string(index) + user);
+            }
+        }
     }
     return errors;
 }

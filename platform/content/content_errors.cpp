@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "platform/content/json.h"
+#include "platform/file/printable.h"
 
 namespace ts {
 
@@ -49,9 +50,11 @@ std::vector<std::string> ContentErrors::lines() const {
     });
     std::vector<std::string> out;
     out.reserve(order.size() + 1);
-    for (const Entry* e : order) out.push_back(e->text);
+    // A file name or quoted text with a newline or an escape sequence must not split a line or
+    // reach the terminal raw.
+    for (const Entry* e : order) out.push_back(escapedText(e->text));
     if (overflowed_)
-        out.push_back(files_.front() + ": too many errors; only the first " +
+        out.push_back(escapedText(files_.front()) + ": too many errors; only the first " +
                       std::to_string(kMaxErrors) + " are shown");
     return out;
 }
@@ -78,11 +81,11 @@ bool splitPosition(std::string_view message, int& line, int& column, std::string
 
 std::string inQuotes(std::string_view text) {
     constexpr std::size_t kMaxShown = 80;
-    if (text.size() <= kMaxShown) return "\"" + std::string(text) + "\"";
+    if (text.size() <= kMaxShown) return "\"" + escapedText(text) + "\"";
     std::size_t cut = kMaxShown;
     // Do not split a UTF-8 sequence.
     while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
-    return "\"" + std::string(text.substr(0, cut)) + "...\"";
+    return "\"" + escapedText(text.substr(0, cut)) + "...\"";
 }
 
 std::string joinLines(const std::vector<std::string>& lines) {

@@ -1,10 +1,12 @@
 #include "platform/content/scene_loader.h"
 
+#include <algorithm>
 #include <exception>
 #include <memory>
 
 #include "platform/backend/headless_backend.h"
 #include "platform/content/content_errors.h"
+#include "platform/content/content_path.h"
 #include "platform/content/json.h"
 #include "platform/content/scene_plan.h"
 #include "platform/engine/engine.h"
@@ -177,6 +179,28 @@ bool check(const KindRegistry& kinds, std::string_view text, std::string_view ex
     return errors.empty();
 }
 
+// The folder that included files must stay in: the one given, else the scene file's own.
+std::filesystem::path rootFor(std::string_view fileName, const std::filesystem::path& given) {
+    if (!given.empty()) return given;
+    std::filesystem::path folder = std::filesystem::path(fileName).parent_path();
+    return folder.empty() ? std::filesystem::path(".") : folder;
+}
+
+void noteLoads(const ScenePlan& plan, SceneLoads& loads) {
+    for (const PlannedComponent& c : plan.components) {
+        if (!c.kind) continue;
+        if (std::find(loads.kinds.begin(), loads.kinds.end(), c.kind) == loads.kinds.end())
+            loads.kinds.push_back(c.kind);
+        for (const PlannedField& f : c.fields) {
+            const auto& names = c.kind->buildIndexFields;
+            if (!f.info || std::find(names.begin(), names.end(), f.info->name) == names.end())
+                continue;
+            if (const long long* index = std::get_if<long long>(&f.value))
+                loads.indices.emplace_back(c.kind->name + "." + f.info->name, *index);
+        }
+    }
+}
+
 // Runs the custom field readers of `plan` on a scene that is thrown away.
 void checkCustomFields(const ScenePlan& plan, ContentErrors& errors) {
     HeadlessBackend backend;
@@ -189,17 +213,21 @@ void checkCustomFields(const ScenePlan& plan, ContentErrors& errors) {
 
 std::vector<std::string> validateSceneContent(const KindRegistry& kinds, std::string_view text,
                                               std::string_view fileName,
-                                              std::string_view expectedScene) {
+                                              std::string_view expectedScene,
+                                              const std::filesystem::path& contentRoot,
+                                              SceneLoads* loads) {
     ContentErrors errors{std::string(fileName)};
     try {
         HeadlessBackend files;  // reads included files from disk, as the engine's backends do
-        IncludeReader readInclude = [&files](const std::filesystem::path& path,
-                                             std::string& error) {
-            return files.readFile(path, error);
+        const std::filesystem::path root = rootFor(fileName, contentRoot);
+        IncludeReader readInclude = [&files, &root](const std::filesystem::path& path,
+                                                    std::string& error) {
+            return readContentFile(files, root, path, error);
         };
         JsonParseResult doc;
         ScenePlan plan;
         check(kinds, text, expectedScene, readInclude, doc, plan, errors);
+        if (loads) noteLoads(plan, *loads);
         // Custom fields of the entries that passed are worth checking even when
         // others failed: one run reports as much as it can.
         if (doc.ok() && plan.hasCustomFields && !errors.full()) checkCustomFields(plan, errors);
@@ -210,13 +238,14 @@ std::vector<std::string> validateSceneContent(const KindRegistry& kinds, std::st
 }
 
 bool loadSceneContent(Scene& scene, std::string_view text, std::string_view fileName,
-                      std::string& errorText) {
+                      std::string& errorText, const std::filesystem::path& contentRoot) {
     ContentErrors errors{std::string(fileName)};
     try {
         Backend& backend = scene.engine().backend();
-        IncludeReader readInclude = [&backend](const std::filesystem::path& path,
-                                               std::string& error) {
-            return backend.readFile(path, error);
+        const std::filesystem::path root = rootFor(fileName, contentRoot);
+        IncludeReader readInclude = [&backend, &root](const std::filesystem::path& path,
+                                                      std::string& error) {
+            return readContentFile(backend, root, path, error);
         };
         JsonParseResult doc;
         ScenePlan plan;

@@ -5,30 +5,46 @@
 // nothing and reports every problem found, one "file:line:column: message" line
 // each. An object list may include the objects of another file (scene_plan.h);
 // its problems name that file.
+#include <filesystem>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace ts {
 
 class KindRegistry;
+struct KindInfo;
 class Scene;
 
 // Fills the empty `scene` from the content `text`, whose "scene" name must be
 // the scene's own; included files are read through the engine's backend,
-// relative to `fileName`'s directory. On any problem the scene stays empty, `errors` receives the
-// error lines (newline separated) and the result is false. Nothing runs: the
-// scene's steps start when the engine begins it.
+// relative to `fileName`'s directory, and none may really lie outside `contentRoot` (by default
+// that directory) once symbolic links are followed. On any problem the scene stays empty, `errors`
+// receives the error lines (newline separated) and the result is false. Nothing runs: the scene's
+// steps start when the engine begins it.
 bool loadSceneContent(Scene& scene, std::string_view text, std::string_view fileName,
-                      std::string& errors);
+                      std::string& errors, const std::filesystem::path& contentRoot = {});
 
 // Checks the content `text` against `kinds` without loading it and returns the
 // error lines (none when the file would load). Included files are read from
 // disk relative to `fileName`'s directory. Custom fields are checked by
 // building into a scene of a private engine that is thrown away. A non-empty
-// `expectedScene` is the name the file's "scene" must have.
+// What the components of a scene file (included ones too) load, for check-content's check that
+// the build list holds those scenes.
+struct SceneLoads {
+    std::vector<const KindInfo*> kinds;  // the kinds of the components, each once
+    // Build indices held by the components' index fields (KindInfo::buildIndexFields), with the
+    // field as "Kind.field".
+    std::vector<std::pair<std::string, long long>> indices;
+};
+
+// `expectedScene` is the name the file's "scene" must have; `contentRoot` is as for
+// loadSceneContent. What the file's components load is added to `loads`, when given.
 std::vector<std::string> validateSceneContent(const KindRegistry& kinds, std::string_view text,
                                               std::string_view fileName,
-                                              std::string_view expectedScene = {});
+                                              std::string_view expectedScene = {},
+                                              const std::filesystem::path& contentRoot = {},
+                                              SceneLoads* loads = nullptr);
 
 }  // namespace ts

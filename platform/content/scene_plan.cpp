@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "platform/content/content_errors.h"
+#include "platform/content/content_path.h"
 #include "platform/content/json.h"
 
 namespace ts {
@@ -22,18 +23,6 @@ std::string objectContext(const std::string& name) {
 
 bool isFloatRange(double v) {
     return v >= -FLT_MAX && v <= FLT_MAX;
-}
-
-// An include names a file inside the content folder: relative, never climbing out.
-bool isIncludePath(const std::string& file) {
-    if (file.empty() || file.find('\0') != std::string::npos ||
-        file.find('\\') != std::string::npos)
-        return false;
-    std::filesystem::path p(file);
-    if (p.is_absolute() || p.has_root_name() || p.has_root_directory()) return false;
-    for (const auto& part : p)
-        if (part == ".." || part == ".") return false;
-    return !p.filename().empty();
 }
 
 class Planner {
@@ -105,7 +94,7 @@ class Planner {
             return;
         }
         for (const JsonValue& item : list.items()) {
-            if (errors_.full()) return;
+            if (errors_.full() || tooLarge_) return;
             if (item.isObject() && item.find("include")) {
                 readInclude(item, parent, depth);
             } else {
@@ -131,7 +120,7 @@ class Planner {
             return;
         }
         const std::string& relative = path.asString();
-        if (!isIncludePath(relative)) {
+        if (!isContentPath(relative)) {
             errors_.add(path, "include " + inQuotes(relative) +
                                   " must be a relative path inside the content folder");
             return;
@@ -143,6 +132,13 @@ class Planner {
         const std::filesystem::path full =
             std::filesystem::path(errors_.fileName()).parent_path() / relative;
         const std::string fullName = full.lexically_normal().string();
+        if (includedFiles_ >= kMaxIncludedFiles) {
+            errors_.add(path, "include " + inQuotes(relative) + ": the scene includes more than " +
+                                  std::to_string(kMaxIncludedFiles) +
+                                  " files in all (counting each time a file is included)");
+            tooLarge_ = true;
+            return;
+        }
         if (static_cast<int>(includeStack_.size()) >= kMaxIncludeDepth) {
             errors_.add(path, "include " + inQuotes(relative) + ": includes nest more than " +
                                   std::to_string(kMaxIncludeDepth) + " deep");
@@ -155,6 +151,7 @@ class Planner {
                 return;
             }
         }
+        ++includedFiles_;
         std::string readError;
         std::optional<std::string> text = readInclude_(full, readError);
         if (!text) {
@@ -194,6 +191,12 @@ class Planner {
     void readObject(const JsonValue& j, int parent, int depth) {
         if (!j.isObject()) {
             errors_.add(j, "an object entry is a JSON object, found " + describe(j));
+            return;
+        }
+        if (plan_.objects.size() >= kMaxSceneObjects) {
+            errors_.add(j, "the scene holds more than " + std::to_string(kMaxSceneObjects) +
+                               " objects, its included files counted");
+            tooLarge_ = true;
             return;
         }
         const int index = static_cast<int>(plan_.objects.size());
@@ -495,6 +498,8 @@ class Planner {
     ScenePlan plan_;
     int file_ = 0;                                // the file being read
     std::vector<std::string> includeStack_;       // the included files being read, outermost first
+    int includedFiles_ = 0;                       // includes read so far, repeats counted
+    bool tooLarge_ = false;                       // a size bound was hit: read no further
     std::vector<std::vector<int>> componentsOf_;  // component indices by object index
 };
 

@@ -72,6 +72,11 @@ using IncludeReader = std::function<std::optional<std::string>(const std::filesy
 
 // Included files nest at most this deep.
 inline constexpr int kMaxIncludeDepth = 16;
+// Bounds on what one scene expands to, so that files that include each other many times over
+// cannot take the game's time and memory: includes read (a file included twice counts twice)
+// and objects, the included ones counted. The shipped scenes stay far below both.
+inline constexpr int kMaxIncludedFiles = 64;
+inline constexpr std::size_t kMaxSceneObjects = 10000;
 
 // Entries of a per-level list: one per level index.
 inline constexpr int kLevelCount = 5;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/file/printable.h"
 #include "platform/scene/scene.h"
 #include "platform/store/key_value_store.h"
 
@@ -81,6 +82,11 @@ void Engine::log(std::string_view line) {
     backend_->logLine(line);
 }
 
+void Engine::failLoad(const std::string& line) {
+    log(line);
+    if (loadFailure_.empty()) loadFailure_ = line;
+}
+
 void Engine::loadScene(std::string_view name) {
     record(activeScene(), TraceKind::SceneLoad, "", std::string(name));
     if (sceneRequested_) return;  // the first request of the frame wins
@@ -95,7 +101,7 @@ PendingLoad* Engine::loadSceneInBackground(int buildIndex, LoadMode mode) {
     load->index_ = buildIndex;
     load->mode_ = mode;
     if (!buildList_.at(buildIndex)) {
-        log("scene load: no scene at build index " + std::to_string(buildIndex));
+        failLoad("scene load: no scene at build index " + std::to_string(buildIndex));
         load->failed_ = true;
     }
     loads_.push_back(std::move(load));
@@ -135,13 +141,13 @@ Scene* Engine::buildScene(int index, std::string& error) {
 Scene* Engine::loadSceneNow(std::string_view name) {
     int index = buildList_.indexOf(name);
     if (index < 0) {
-        log("scene load: no scene named \"" + std::string(name) + "\" in the build list");
+        failLoad("scene load: no scene named \"" + escapedText(name) + "\" in the build list");
         return nullptr;
     }
     endAllScenes();
     std::string error;
     Scene* s = buildScene(index, error);
-    if (!s) log("scene load failed: " + error);
+    if (!s) failLoad("scene load failed: " + error);
     return s;
 }
 
@@ -164,7 +170,7 @@ void Engine::processLoads() {
         l.done_ = true;
         if (l.mode_ == LoadMode::Replace) endAllScenes();
         std::string error;
-        if (!buildScene(l.index_, error)) log("scene load failed: " + error);
+        if (!buildScene(l.index_, error)) failLoad("scene load failed: " + error);
     }
     // Finished loads are kept, so whoever asked may read them at any time;
     // there are few loads in a session.

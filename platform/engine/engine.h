@@ -105,6 +105,9 @@ class Engine {
     bool openLink(std::string_view url);
     void quit();
     bool quitRequested() const { return quitRequested_; }
+    // Why the first scene load that failed failed ("" while none has): a game that cannot load
+    // the scene it asked for cannot go on, and its runner ends the run with this line.
+    const std::string& loadFailure() const { return loadFailure_; }
     // One diagnostic line.
     void log(std::string_view line);
 
@@ -150,6 +153,10 @@ class Engine {
     int nextSoundSource_ = 1;
     int sleepTimeout_ = 0;
     bool quitRequested_ = false;
+    std::string loadFailure_;
+
+    // Logs `line` and keeps it as the load failure when it is the first.
+    void failLoad(const std::string& line);
     std::vector<std::unique_ptr<Scene>> scenes_;
     std::string requestedScene_;
     bool sceneRequested_ = false;

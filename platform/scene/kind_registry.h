@@ -88,6 +88,12 @@ struct KindInfo {
     std::vector<FieldInfo> fields;
     std::vector<OperationInfo> operations;
     std::vector<SequenceInfo> sequences;
+    // Scenes the kind's code loads by name or by build index, whatever its fields say; a build
+    // list for content that uses the kind must hold them (check-content says so).
+    std::vector<std::string> scenesLoaded;
+    std::vector<int> buildIndicesLoaded;
+    // Int fields that hold the build index of a scene the kind loads.
+    std::vector<std::string> buildIndexFields;
 
     const FieldInfo* field(std::string_view n) const;
     const OperationInfo* operation(std::string_view n) const;
@@ -134,6 +140,21 @@ template <class T>
 class KindBuilder {
   public:
     explicit KindBuilder(KindInfo& info) : info_(info) {}
+
+    // The kind's code loads the scene `name` / the scene at build index `index`.
+    KindBuilder& loadsScene(const char* name) {
+        info_.scenesLoaded.emplace_back(name);
+        return *this;
+    }
+    KindBuilder& loadsBuildIndex(int index) {
+        info_.buildIndicesLoaded.push_back(index);
+        return *this;
+    }
+    // The int field `name` (described already) holds the build index of a scene the kind loads.
+    KindBuilder& buildIndexField(const char* name) {
+        info_.buildIndexFields.emplace_back(name);
+        return *this;
+    }
 
     KindBuilder& field(const char* name, bool T::*m) { return plain(name, FieldType::Bool, m); }
     KindBuilder& field(const char* name, int T::*m) { return plain(name, FieldType::Int, m); }

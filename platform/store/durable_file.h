@@ -8,20 +8,9 @@
 #include <string>
 #include <string_view>
 
+#include "platform/file/bounded_read.h"
+
 namespace ts {
-
-// The first bytes of a file, or why they could not be read.
-struct FilePrefix {
-    enum class Status { Read, Missing, Failed };
-    Status status = Status::Missing;
-    std::string bytes;        // at most the requested number of bytes
-    bool cutAtLimit = false;  // the file holds more than was read
-    std::string error;        // what failed, when status is Failed
-};
-
-// Reads at most `maxBytes` of `file`. A file that does not exist is Missing; anything there that
-// cannot be read as a regular file is Failed.
-FilePrefix readFilePrefix(const std::filesystem::path& file, std::size_t maxBytes);
 
 // Replaces `target` with `bytes` so that after a crash either the old or the new content is
 // there: writes `<target>.tmp-<pid>`, fsyncs it, renames it over `target` and fsyncs the
@@ -40,5 +29,11 @@ struct KeptAside {
 // Renames `file` to the first free `<file>.bad-<n>` (n = 1, 2, ...), never replacing an
 // existing file.
 KeptAside keepFileAside(const std::filesystem::path& file);
+
+// Like keepFileAside, but `file` stays where it is: the first free `<file>.bad-<n>` becomes a
+// hard link to it (or, where the file system has none, a synced copy of it), so that the file
+// can then be replaced with writeFileDurably and a crash at any step leaves either the damaged
+// file or its replacement in place.
+KeptAside keepCopyAside(const std::filesystem::path& file);
 
 }  // namespace ts

@@ -7,6 +7,7 @@
 #include <exception>
 #include <system_error>
 
+#include "platform/file/printable.h"
 #include "platform/store/durable_file.h"
 
 namespace ts {
@@ -14,6 +15,7 @@ namespace ts {
 namespace {
 
 constexpr std::size_t kMaxLoggedKeyLength = 80;
+constexpr std::size_t kMaxLoggedKeys = 20;
 
 // `key` made safe to print: non-printable bytes become '?', long keys are shortened.
 std::string printableKey(std::string_view key) {
@@ -25,6 +27,21 @@ std::string printableKey(std::string_view key) {
 
 std::string entryCount(std::size_t count) {
     return std::to_string(count) + (count == 1 ? " entry" : " entries");
+}
+
+// ", unverified: a, b, c" naming at most kMaxLoggedKeys of `keys`, or "" for none.
+std::string unverifiedList(const StoreKeys& keys) {
+    if (keys.empty()) return "";
+    std::string text = ", unverified: ";
+    std::size_t shown = 0;
+    for (const std::string& key : keys) {
+        if (shown == kMaxLoggedKeys) {
+            text += " and " + std::to_string(keys.size() - shown) + " more";
+            break;
+        }
+        text += (shown++ == 0 ? "" : ", ") + printableKey(key);
+    }
+    return text;
 }
 
 std::filesystem::path homeDirectory() {
@@ -45,9 +62,10 @@ std::filesystem::path homeDirectory() {
 KeyValueStore::KeyValueStore(std::filesystem::path directory, Logger log)
     : directory_(std::move(directory)), filePath_(directory_ / "store.txt"), log_(std::move(log)) {
     try {
+        takeLock();
         load();
     } catch (const std::exception& e) {
-        warn(filePath_.string() + ": store could not be loaded (" + e.what() + ")");
+        warn(printablePath(filePath_) + ": store could not be loaded (" + e.what() + ")");
     }
 }
 
@@ -63,7 +81,7 @@ bool KeyValueStore::hasKey(std::string_view key) const {
 bool KeyValueStore::setInt(std::string_view key, int value) {
     try {
         if (!isValidStoreKey(key)) {
-            warn(filePath_.string() + ": refused key \"" + printableKey(key) +
+            warn(printablePath(filePath_) + ": refused key \"" + printableKey(key) +
                  "\" (keys are 1-64 characters of A-Z a-z 0-9 _ . -)");
             return false;
         }
@@ -74,10 +92,13 @@ bool KeyValueStore::setInt(std::string_view key, int value) {
         } else {
             entries_.emplace(key, value);
         }
+        // The game has just set it: the value is its own, no longer one recovered from damage.
+        if (auto mark = unverified_.find(key); mark != unverified_.end()) unverified_.erase(mark);
         unsaved_ = true;
+        if (!saves()) return false;  // said once when the store opened
         return save();
     } catch (const std::exception& e) {
-        warn(filePath_.string() + ": could not save (" + e.what() + ")");
+        warn(printablePath(filePath_) + ": could not save (" + e.what() + ")");
         return false;
     }
 }
@@ -100,39 +121,64 @@ std::filesystem::path KeyValueStore::defaultDirectory() {
     return "trackside";
 }
 
+void KeyValueStore::takeLock() {
+    lock_ = SaveFolderLock::acquire(directory_);
+    switch (lock_.state()) {
+        case SaveFolderLock::State::Held:
+            return;
+        case SaveFolderLock::State::TakenByAnother:
+            warn(printablePath(filePath_) + ": another game is using this save folder (" +
+                 printablePath(lock_.lockFile()) + " is locked); playing without saving");
+            return;
+        case SaveFolderLock::State::Failed:
+            warn(printablePath(filePath_) + ": playing without saving (" + lock_.error() + ")");
+            return;
+    }
+}
+
 void KeyValueStore::load() {
     FilePrefix read = readFilePrefix(filePath_, kMaxFileBytes);
     if (read.status == FilePrefix::Status::Missing) return;
 
-    std::string reason;
     if (read.status == FilePrefix::Status::Failed) {
-        reason = "store file cannot be read (" + read.error + ")";
-    } else {
-        StoreParseResult parsed = parseStoreText(read.bytes);
-        entries_ = std::move(parsed.entries);
-        if (read.cutAtLimit) {
-            reason = "store file is corrupt (larger than " + std::to_string(kMaxFileBytes) +
-                     " bytes; only the start was read)";
-        } else if (!parsed.problem.empty()) {
-            reason = "store file is corrupt (" + parsed.problem + ")";
-        } else {
-            return;
-        }
+        recover(read, "store file cannot be read (" + read.error + ")");
+        return;
     }
+    StoreParseResult parsed = parseStoreText(read.bytes);
+    entries_ = std::move(parsed.entries);
+    unverified_ = std::move(parsed.unverified);
+    if (read.cutAtLimit) {
+        recover(read, "store file is corrupt (larger than " + std::to_string(kMaxFileBytes) +
+                          " bytes; only the start was read)");
+    } else if (!parsed.problem.empty()) {
+        recover(read, "store file is corrupt (" + parsed.problem + ")");
+    }
+}
 
-    std::string line = filePath_.string() + ": " + reason;
-    KeptAside kept = keepFileAside(filePath_);
+void KeyValueStore::recover(const FilePrefix& read, std::string reason) {
+    // No checksum vouches for anything read from a damaged file.
+    for (const auto& entry : entries_) unverified_.insert(entry.first);
+    std::string line = printablePath(filePath_) + ": " + reason;
+    std::string recovered =
+        entryCount(entries_.size()) + " recovered" + unverifiedList(unverified_);
+    if (!saves()) {
+        warn(line + "; left in place, as this game does not save; " + recovered);
+        return;
+    }
+    // The damaged file stays in place until its replacement is durable, so that a crash at any
+    // step leaves a file from which the next start recovers the same entries. A file that could
+    // not be read at all holds nothing to lose and is moved aside.
+    const bool readable = read.status == FilePrefix::Status::Read;
+    KeptAside kept = readable ? keepCopyAside(filePath_) : keepFileAside(filePath_);
     if (kept.error.empty()) {
-        line += "; kept aside as " + kept.path.string();
+        line += "; kept aside as " + printablePath(kept.path);
     } else {
         damagedFileInPlace_ = true;
         line += "; could not keep it aside (" + kept.error + "), so it is left in place";
     }
-    warn(line + "; " + entryCount(entries_.size()) + " recovered");
+    warn(line + "; " + recovered);
 
-    // Save the recovered entries now: otherwise a crash before the next write would leave no
-    // store file and the next start would see none of them.
-    if (!damagedFileInPlace_ && !entries_.empty()) {
+    if (readable && !damagedFileInPlace_) {
         unsaved_ = true;
         save();
     }
@@ -140,10 +186,11 @@ void KeyValueStore::load() {
 
 bool KeyValueStore::save() {
     if (damagedFileInPlace_) {
-        KeptAside kept = keepFileAside(filePath_);
+        KeptAside kept = keepCopyAside(filePath_);
         if (!kept.error.empty()) {
-            warn(filePath_.string() + ": not saved, the damaged file could not be kept aside (" +
-                 kept.error + "); the new value is kept in memory");
+            warn(printablePath(filePath_) +
+                 ": not saved, the damaged file could not be kept aside (" + kept.error +
+                 "); the new value is kept in memory");
             return false;
         }
         damagedFileInPlace_ = false;
@@ -151,12 +198,13 @@ bool KeyValueStore::save() {
     std::error_code error;
     if (!directory_.empty()) std::filesystem::create_directories(directory_, error);
     if (error) {
-        warn(filePath_.string() + ": not saved (create directory " + directory_.string() + ": " +
-             error.message() + "); the new value is kept in memory");
+        warn(printablePath(filePath_) + ": not saved (create directory " +
+             printablePath(directory_) + ": " + error.message() +
+             "); the new value is kept in memory");
         return false;
     }
-    if (auto failure = writeFileDurably(filePath_, formatStoreText(entries_))) {
-        warn(filePath_.string() + ": not saved (" + *failure +
+    if (auto failure = writeFileDurably(filePath_, formatStoreText(entries_, unverified_))) {
+        warn(printablePath(filePath_) + ": not saved (" + *failure +
              "); the new value is kept in memory");
         return false;
     }

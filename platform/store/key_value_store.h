@@ -10,9 +10,12 @@
 #include <utility>
 #include <vector>
 
+#include "platform/store/save_folder.h"
 #include "platform/store/store_format.h"
 
 namespace ts {
+
+struct FilePrefix;
 
 class KeyValueStore {
   public:
@@ -25,9 +28,13 @@ class KeyValueStore {
     // Most of a store file that is read; anything beyond marks the file as damaged.
     static constexpr std::size_t kMaxFileBytes = 1024 * 1024;
 
-    // Opens `<directory>/store.txt` and reads it at once. A missing file is an empty store. A
-    // damaged one is reported in one line, renamed to `store.txt.bad-<n>`, and its readable entries
-    // are kept and saved to a fresh file. Never throws.
+    // Takes the save folder's lock (see SaveFolderLock), then opens `<directory>/store.txt` and
+    // reads it at once. A missing file is an empty store. A damaged one is reported in one line
+    // naming the entries whose checksum could not be verified, kept aside as `store.txt.bad-<n>`
+    // (a hard link or copy, made before anything replaces it), and its readable entries are
+    // saved to a fresh file, marked unverified. When another game holds the lock, or it cannot be
+    // taken, this says so in one line and the store only reads: values set are kept in memory.
+    // Never throws.
     KeyValueStore(std::filesystem::path directory, Logger log);
 
     // The value stored under `key`, or `defaultValue` when there is none.
@@ -41,6 +48,12 @@ class KeyValueStore {
     // returns false and logs one line, the file on disk is unchanged and the value is still held
     // in memory; the next successful save writes it too. Never throws.
     bool setInt(std::string_view key, int value);
+
+    // False when this store only reads (another game holds the save folder, or its lock failed).
+    bool saves() const { return lock_.state() == SaveFolderLock::State::Held; }
+
+    // Keys recovered from a damaged file that no write has set since.
+    const StoreKeys& unverifiedKeys() const { return unverified_; }
 
     // `<directory>/store.txt`.
     const std::filesystem::path& filePath() const { return filePath_; }
@@ -57,7 +70,9 @@ class KeyValueStore {
     static std::filesystem::path defaultDirectory();
 
   private:
+    void takeLock();
     void load();
+    void recover(const FilePrefix& read, std::string reason);
     bool save();
     void warn(const std::string& line) const;
 
@@ -65,7 +80,9 @@ class KeyValueStore {
     std::filesystem::path filePath_;
     Logger log_;
     AfterSave afterSave_;
+    SaveFolderLock lock_;
     StoreEntries entries_;
+    StoreKeys unverified_;
     bool unsaved_ = false;             // memory holds changes the file lacks
     bool damagedFileInPlace_ = false;  // a damaged file could not be kept aside; do not replace it
 };

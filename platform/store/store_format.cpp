@@ -13,6 +13,7 @@ namespace {
 
 constexpr std::string_view kHeader = "trackside-store 1";
 constexpr std::string_view kEndPrefix = "end ";
+constexpr std::string_view kUnverified = "unverified";
 constexpr std::size_t kMaxKeyLength = 64;
 constexpr std::size_t kCrcDigits = 8;
 
@@ -37,10 +38,12 @@ bool parseWhole(std::string_view text, T& value, bool& outOfRange, int base = 10
     return ec == std::errc() && ptr == end && !text.empty();
 }
 
-// An end line has three space-separated fields; "end 5" is an ordinary entry named "end".
+// An end line has three space-separated fields; "end 5" is an ordinary entry named "end", and
+// so is "end 5 unverified".
 bool looksLikeEndLine(std::string_view line) {
     return line.substr(0, kEndPrefix.size()) == kEndPrefix &&
-           line.find(' ', kEndPrefix.size()) != std::string_view::npos;
+           line.find(' ', kEndPrefix.size()) != std::string_view::npos &&
+           line.substr(line.rfind(' ') + 1) != kUnverified;
 }
 
 // Checks the end line against the entry lines it follows; returns the problem or "".
@@ -64,9 +67,15 @@ std::string checkEndLine(std::string_view line, std::string_view body, std::size
     return "";
 }
 
-// Parses a "key value" line into `entries`; returns the problem or "".
-std::string parseEntryLine(std::string_view line, StoreEntries& entries) {
+// Parses a "key value" or "key value unverified" line into `result`; returns the problem or "".
+std::string parseEntryLine(std::string_view line, StoreParseResult& result) {
     if (line.empty()) return "empty line";
+    bool unverified = false;
+    if (std::size_t marker = line.rfind(' ');
+        marker != std::string_view::npos && line.substr(marker + 1) == kUnverified) {
+        unverified = true;
+        line = line.substr(0, marker);
+    }
     std::size_t space = line.find(' ');
     if (space == std::string_view::npos || line.find(' ', space + 1) != std::string_view::npos) {
         return "expected \"key value\"";
@@ -78,9 +87,23 @@ std::string parseEntryLine(std::string_view line, StoreEntries& entries) {
     if (!parseWhole(line.substr(space + 1), value, outOfRange)) {
         return outOfRange ? "value out of range" : "invalid value";
     }
-    if (entries.find(key) != entries.end()) return "duplicate key " + std::string(key);
-    entries.emplace(key, value);
+    if (result.entries.find(key) != result.entries.end()) {
+        return "duplicate key " + std::string(key);
+    }
+    result.entries.emplace(key, value);
+    if (unverified) result.unverified.emplace(key);
     return "";
+}
+
+// `text` with every CR LF turned into LF.
+std::string withoutCarriageReturns(std::string_view text) {
+    std::string plain;
+    plain.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+        plain += text[i];
+    }
+    return plain;
 }
 
 }  // namespace
@@ -90,12 +113,16 @@ bool isValidStoreKey(std::string_view key) {
            std::all_of(key.begin(), key.end(), isKeyChar);
 }
 
-std::string formatStoreText(const StoreEntries& entries) {
+std::string formatStoreText(const StoreEntries& entries, const StoreKeys& unverified) {
     std::string body;
     for (const auto& [key, value] : entries) {
         body += key;
         body += ' ';
         body += std::to_string(value);
+        if (unverified.count(key) != 0) {
+            body += ' ';
+            body += kUnverified;
+        }
         body += '\n';
     }
     std::string text(kHeader);
@@ -109,7 +136,13 @@ std::string formatStoreText(const StoreEntries& entries) {
     return text;
 }
 
-StoreParseResult parseStoreText(std::string_view text) {
+StoreParseResult parseStoreText(std::string_view original) {
+    std::string plain;
+    std::string_view text = original;
+    if (text.find("\r\n") != std::string_view::npos) {
+        plain = withoutCarriageReturns(text);
+        text = plain;
+    }
     StoreParseResult result;
     auto note = [&result](std::string problem) {
         if (result.problem.empty() && !problem.empty()) result.problem = std::move(problem);
@@ -156,7 +189,7 @@ StoreParseResult parseStoreText(std::string_view text) {
             } else {
                 ++bodyLines;
             }
-            std::string problem = parseEntryLine(line, result.entries);
+            std::string problem = parseEntryLine(line, result);
             if (!problem.empty()) note(where + problem);
         }
         pos = next;

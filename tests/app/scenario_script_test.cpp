@@ -142,7 +142,7 @@ TEST(ScenarioScript, CallsAreCheckedAgainstTheKinds) {
 
 TEST(ScenarioScript, MissingFileIsNamed) {
     ScriptParseResult r = loadScript("/nonexistent/dir/s.script");
-    EXPECT_EQ(r.error.rfind("/nonexistent/dir/s.script: cannot open the script", 0), 0u) << r.error;
+    EXPECT_EQ(r.error.rfind("/nonexistent/dir/s.script: cannot open", 0), 0u) << r.error;
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/store/crc32.h"
+#include "platform/store/store_format.h"
 
 namespace ts {
 namespace {
@@ -144,7 +145,7 @@ TEST_P(CorruptStoreFileTest, LogsOnceKeepsTheFileAsideAndRecoversGoodLines) {
     const CorruptFileCase& c = GetParam();
     writeBytes(storeFile(), c.bytes);
 
-    KeyValueStore store = open();
+    std::optional<KeyValueStore> store = open();
 
     ASSERT_EQ(log_.size(), 1u);
     fs::path keptAside = dir_ / "store.txt.bad-1";
@@ -153,7 +154,13 @@ TEST_P(CorruptStoreFileTest, LogsOnceKeepsTheFileAsideAndRecoversGoodLines) {
     EXPECT_NE(log_[0].find(c.reason), std::string::npos) << log_[0];
     EXPECT_NE(log_[0].find("kept aside as " + keptAside.string()), std::string::npos) << log_[0];
     EXPECT_EQ(readBytes(keptAside), c.bytes);
-    EXPECT_EQ(store.entries(), c.recovered);
+    EXPECT_EQ(store->entries(), c.recovered);
+    // No checksum vouches for them: they are all named in the line, and stay marked in the file.
+    for (const auto& [key, value] : c.recovered) {
+        EXPECT_NE(log_[0].find(key), std::string::npos) << key << ": " << log_[0];
+        EXPECT_EQ(store->unverifiedKeys().count(key), 1u) << key;
+    }
+    store.reset();
 
     // The recovered entries were saved to a good file straight away.
     log_.clear();
@@ -232,10 +239,83 @@ TEST_F(KeyValueStoreTest, WriteAfterRecoveryProducesAGoodFile) {
         ASSERT_EQ(log_.size(), 1u);
         EXPECT_TRUE(store.setInt("l3", 1));
     }
-    EXPECT_EQ(readBytes(storeFile()), validFile("l1 1\nl2 1\nl3 1\n"));
+    // l3 is the game's own; l1 and l2 stay unverified until it sets them again.
+    EXPECT_EQ(readBytes(storeFile()), validFile("l1 1 unverified\nl2 1 unverified\nl3 1\n"));
     log_.clear();
     EXPECT_EQ(open().entries(), (Entries{{"l1", 1}, {"l2", 1}, {"l3", 1}}));
     EXPECT_TRUE(log_.empty());
+}
+
+TEST_F(KeyValueStoreTest, ReadsAFileWithWindowsLineEndings) {
+    std::string text = validFile("l1 1\nl2 3\n");
+    std::string crlf;
+    for (char c : text) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    writeBytes(storeFile(), crlf);
+    EXPECT_EQ(open().entries(), (Entries{{"l1", 1}, {"l2", 3}}));
+    EXPECT_TRUE(log_.empty()) << log_[0];
+    EXPECT_EQ(readBytes(storeFile()), crlf);  // reading leaves it as it is
+}
+
+// A flipped bit fails the checksum: the entries are still read, but marked unverified in the
+// rewritten file, so that a later start does not take them for verified ones.
+TEST_F(KeyValueStoreTest, ChecksumFailureIsNeverTurnedIntoAVerifiedFile) {
+    std::string text = validFile("l1 1\nl2 1\n");
+    text[text.find("l2 1") + 3] = '3';  // "l2 1" becomes "l2 3"
+    writeBytes(storeFile(), text);
+    {
+        KeyValueStore store = open();
+        ASSERT_EQ(log_.size(), 1u);
+        EXPECT_NE(log_[0].find("checksum mismatch"), std::string::npos) << log_[0];
+        EXPECT_NE(log_[0].find("2 entries recovered, unverified: l1, l2"), std::string::npos)
+            << log_[0];
+        EXPECT_EQ(store.getInt("l2", 0), 3);
+    }
+    log_.clear();
+    {
+        KeyValueStore reopened = open();
+        EXPECT_TRUE(log_.empty()) << log_[0];
+        EXPECT_EQ(reopened.unverifiedKeys(), (StoreKeys{"l1", "l2"}));
+        EXPECT_EQ(readBytes(dir_ / "store.txt.bad-1"), text);
+        // Setting a value again makes it the game's own.
+        EXPECT_TRUE(reopened.setInt("l2", 1));
+    }
+    EXPECT_EQ(open().unverifiedKeys(), (StoreKeys{"l1"}));
+}
+
+TEST(StoreFormatTest, UnverifiedMarksRoundTripEvenForAKeyNamedEnd) {
+    const StoreEntries entries = {{"end", 3}, {"l1", 1}, {"l2", -4}};
+    const StoreKeys unverified = {"end", "l2"};
+    StoreParseResult parsed = parseStoreText(formatStoreText(entries, unverified));
+    EXPECT_EQ(parsed.problem, "");
+    EXPECT_EQ(parsed.entries, entries);
+    EXPECT_EQ(parsed.unverified, unverified);
+}
+
+// Two games on one save folder: the second says so once, reads the progress, and saves nothing,
+// so it cannot overwrite the first game's progress with its own stale copy.
+TEST_F(KeyValueStoreTest, SecondStoreOnOneFolderReadsButDoesNotSave) {
+    std::optional<KeyValueStore> first = open();
+    ASSERT_TRUE(first->setInt("l1", 1));
+    KeyValueStore second = open();
+    ASSERT_EQ(log_.size(), 1u);
+    EXPECT_NE(log_[0].find("another game is using this save folder"), std::string::npos) << log_[0];
+    EXPECT_NE(log_[0].find("playing without saving"), std::string::npos) << log_[0];
+    EXPECT_FALSE(second.saves());
+    EXPECT_EQ(second.getInt("l1", 0), 1);
+
+    EXPECT_TRUE(first->setInt("l2", 1));
+    EXPECT_FALSE(second.setInt("l3", 1));  // held in memory only, and not logged again
+    EXPECT_EQ(second.getInt("l3", 0), 1);
+    EXPECT_EQ(log_.size(), 1u);
+    EXPECT_EQ(parseStoreText(readBytes(storeFile())).entries, (StoreEntries{{"l1", 1}, {"l2", 1}}));
+
+    // Once the first game has ended, the next one saves again.
+    first.reset();
+    log_.clear();
+    KeyValueStore third = open();
+    EXPECT_TRUE(third.saves());
+    EXPECT_TRUE(third.setInt("l3", 1));
+    EXPECT_TRUE(log_.empty()) << log_[0];
 }
 
 enum class WriteFault { ReadOnlyDirectory, TempNameTakenByDirectory, FileSizeLimit };
@@ -316,7 +396,7 @@ TEST_P(StoreWriteFailureTest, ReturnsFalseLogsOnceAndLeavesTheOldFileIntact) {
 
     // Setting the same value again is not skipped: the file still lacks it.
     EXPECT_TRUE(store.setInt("l2", 1));
-    EXPECT_EQ(open().entries(), (Entries{{"l1", 1}, {"l2", 1}}));
+    EXPECT_EQ(parseStoreText(readBytes(storeFile())).entries, (StoreEntries{{"l1", 1}, {"l2", 1}}));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -3,6 +3,7 @@
 // runs in a child process with a time bound, so a crash or a hang fails that case alone.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <sstream>
@@ -45,6 +46,19 @@ class BadInputTest : public ::testing::Test {
         fs::create_directory(tmp_.path() / "data");
         test::writeBytes(tmp_.path() / "file.txt", "not a directory\n");
         fs::create_directory(tmp_.path() / "nolist");
+        fs::create_symlink("loop-b", tmp_.path() / "loop-a");
+        fs::create_symlink("loop-a", tmp_.path() / "loop-b");
+        fs::create_symlink("nowhere", tmp_.path() / "dangling");
+        ::mkfifo((tmp_.path() / "fifo.script").c_str(), 0644);
+        fs::create_directory(tmp_.path() / "fifolist");
+        ::mkfifo((tmp_.path() / "fifolist/build_list.json").c_str(), 0644);
+        fs::create_directory(tmp_.path() / "biglist");
+        test::writeBytes(tmp_.path() / "biglist/build_list.json",
+                         std::string(5 * 1024 * 1024, ' ') + "{}");
+        fs::create_directory(tmp_.path() / "fifoscene");
+        test::writeBytes(tmp_.path() / "fifoscene/build_list.json",
+                         R"({"scenes": [{"name": "Demo", "file": "demo.json"}]})");
+        ::mkfifo((tmp_.path() / "fifoscene/demo.json").c_str(), 0644);
         fs::create_directory(tmp_.path() / "lostscene");
         test::writeBytes(tmp_.path() / "lostscene/build_list.json",
                          R"({"scenes": [{"name": "Demo", "file": "gone.json"}]})");
@@ -158,6 +172,21 @@ TEST_F(BadInputTest, EveryBadCommandLineIsOneLineAndANonZeroExit) {
          {"{tmp}/missing.script", "cannot open"}},
         {{"run", "--content", "{demo}", "--script", "{tmp}"}, {"{tmp}", "directory"}},
         {{"run", "--content", "{demo}", "--script", "{tmp}/nul.script"}, {"{tmp}/nul.script:2:"}},
+        // Files that are not regular files or too large: refused, never read until they end.
+        {{"run", "--content", "{demo}", "--script", "{tmp}/fifo.script"},
+         {"{tmp}/fifo.script: not a regular file (a FIFO)"}},
+        {{"run", "--content", "{demo}", "--script", "/dev/zero"},
+         {"/dev/zero: not a regular file (a character device)"}},
+        {{"run", "--content", "{tmp}/fifolist"},
+         {"{tmp}/fifolist/build_list.json: not a regular file (a FIFO)"}},
+        {{"check-content", "--content", "{tmp}/fifolist"},
+         {"{tmp}/fifolist/build_list.json: not a regular file (a FIFO)"}},
+        {{"run", "--content", "{tmp}/biglist"},
+         {"{tmp}/biglist/build_list.json: larger than 4194304 bytes"}},
+        {{"run", "--content", "{tmp}/fifoscene"},
+         {"{tmp}/fifoscene/demo.json: not a regular file (a FIFO)"}},
+        {{"check-content", "--content", "{tmp}/fifoscene"},
+         {"{tmp}/fifoscene/demo.json: not a regular file (a FIFO)"}},
         {{"run", "--content", "{demo}", "--trace", "{tmp}/no/such/trace.jsonl"},
          {"--trace", "{tmp}/no/such/trace.jsonl"}},
         {{"run", "--content", "{demo}", "--trace", "{tmp}"}, {"--trace", "{tmp}"}},
@@ -165,6 +194,13 @@ TEST_F(BadInputTest, EveryBadCommandLineIsOneLineAndANonZeroExit) {
          {"--store", "{tmp}/file.txt"}},
         {{"run", "--content", "{demo}", "--store", "{tmp}/file.txt/sub"},
          {"--store", "{tmp}/file.txt/sub lies under {tmp}/file.txt"}},
+        {{"run", "--content", "{demo}", "--store", "{tmp}/loop-a"},
+         {"--store", "{tmp}/loop-a is a symbolic-link loop"}},
+        {{"run", "--content", "{demo}", "--store", "{tmp}/dangling"},
+         {"--store", "{tmp}/dangling is a symbolic link to nothing"}},
+        {{"shot", "--content", "{demo}", "--store", "{tmp}/dangling", "--at", "1", "--out",
+          "{tmp}/x.png"},
+         {"--store", "{tmp}/dangling is a symbolic link to nothing"}},
     };
     for (const BadCommandLine& c : cases) {
         std::string shown;

@@ -90,62 +90,77 @@ class StoreRefusedWriteTest : public ::testing::TestWithParam<RefusalCase> {
 
 TEST_P(StoreRefusedWriteTest, FailedWriteIsLoggedOnceAndLeavesTheFileAsItWas) {
     const RefusalCase& c = GetParam();
-    KeyValueStore store = open();
-    ASSERT_TRUE(store.setInt("l1", 1));
-    ASSERT_TRUE(store.setInt("l2", 1));
-    const fs::path file = store.filePath();
+    std::optional<KeyValueStore> store = open();
+    ASSERT_TRUE(store->setInt("l1", 1));
+    ASSERT_TRUE(store->setInt("l2", 1));
+    const fs::path file = store->filePath();
     const std::string before = test::readBytes(file);
     ASSERT_FALSE(before.empty());
     refuse(c.refusal);
 
-    EXPECT_FALSE(store.setInt("l3", 1));
+    EXPECT_FALSE(store->setInt("l3", 1));
     ASSERT_EQ(log_.size(), 1u);
     EXPECT_EQ(log_[0].rfind(file.string() + ": not saved (", 0), 0u) << log_[0];
     EXPECT_NE(log_[0].find(c.errnoText), std::string::npos) << log_[0];
     EXPECT_EQ(test::readBytes(file), before);
-    for (const auto& entry : fs::directory_iterator(dir_))
-        EXPECT_EQ(entry.path(), file) << "left behind: " << entry.path();
+    for (const auto& entry : fs::directory_iterator(dir_)) {
+        EXPECT_TRUE(entry.path() == file || entry.path().filename() == "store.lock")
+            << "left behind: " << entry.path();
+    }
 
     // The game goes on: the value is held, and every further failed write is one more line.
-    EXPECT_EQ(store.getInt("l3", 0), 1);
-    EXPECT_FALSE(store.setInt("l4", 1));
+    EXPECT_EQ(store->getInt("l3", 0), 1);
+    EXPECT_FALSE(store->setInt("l4", 1));
     EXPECT_EQ(log_.size(), 2u);
     EXPECT_EQ(test::readBytes(file), before);
 
     allow(c.refusal);
-    EXPECT_TRUE(store.setInt("l5", 1));
+    EXPECT_TRUE(store->setInt("l5", 1));
     log_.clear();
+    store.reset();  // the save folder's lock goes with it
     EXPECT_EQ(open().entries(), (std::vector<std::pair<std::string, int>>{
                                     {"l1", 1}, {"l2", 1}, {"l3", 1}, {"l4", 1}, {"l5", 1}}));
     EXPECT_TRUE(log_.empty());
 }
 
-// The game starts on a full disk with a damaged store: the damaged file is kept aside, the save
-// of what was recovered fails, both are logged, and the run completes.
-TEST_P(StoreRefusedWriteTest, GameStartsWithADamagedStoreItCannotRewrite) {
+// A damaged store on a file system that refuses writes: the store opens with what it can read,
+// the failure is logged, and the damaged bytes are still in store.txt, where the next start
+// recovers them again.
+TEST_P(StoreRefusedWriteTest, DamagedStoreThatCannotBeRewrittenStaysInPlace) {
     const RefusalCase& c = GetParam();
     fs::create_directory(dir_);
     const std::string damaged = "trackside-store 1\nl1 1\nl2 1\nend 2 00000000\n";
     test::writeBytes(dir_ / "store.txt", damaged);
     refuse(c.refusal);
-    std::ostringstream out, err;
-    const std::string store = dir_.string();
-    ProgramEnvironment env{"", TRACKSIDE_SOURCE_DIR "/content", &out, &err};
-    int status = runProgram({"run", "--content", TRACKSIDE_SOURCE_DIR "/content/demo", "--store",
-                             store, "--seconds", "1", "--no-ads"},
-                            env);
-    EXPECT_EQ(status, 0) << err.str();
-    const std::string log = out.str() + err.str();
+    {
+        KeyValueStore store = open();
+        EXPECT_EQ(store.getInt("l2", 0), 1);
+    }
+    std::string log;
+    for (const std::string& line : log_) log += line + "\n";
     EXPECT_NE(log.find(dir_.string() + "/store.txt: store file is corrupt (line 4: checksum"),
               std::string::npos)
         << log;
     EXPECT_NE(log.find(c.errnoText), std::string::npos) << log;
-    // A full disk still allows the rename that keeps the file aside; a read-only one leaves it
-    // where it was. Either way the damaged bytes are all still there.
-    const fs::path keptAside =
-        c.refusal == Refusal::DiskFull ? dir_ / "store.txt.bad-1" : dir_ / "store.txt";
-    EXPECT_EQ(test::readBytes(keptAside), damaged);
+    EXPECT_EQ(test::readBytes(dir_ / "store.txt"), damaged);
     allow(c.refusal);
+}
+
+// The game refuses at start a store folder where nothing can be saved, in one line, rather than
+// play a whole session whose saves all fail.
+TEST_P(StoreRefusedWriteTest, GameRefusesAStoreWhereNothingCanBeSaved) {
+    const RefusalCase& c = GetParam();
+    fs::create_directory(dir_);
+    refuse(c.refusal);
+    std::ostringstream out, err;
+    ProgramEnvironment env{"", TRACKSIDE_SOURCE_DIR "/content", &out, &err};
+    int status = runProgram({"run", "--content", TRACKSIDE_SOURCE_DIR "/content/demo", "--store",
+                             dir_.string(), "--seconds", "1", "--no-ads"},
+                            env);
+    allow(c.refusal);
+    EXPECT_EQ(status, 2);
+    EXPECT_EQ(err.str(), "trackside: --store: nothing can be saved in " + dir_.string() + " (" +
+                             c.errnoText + ")\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/store/key_value_store.h"
+#include "platform/store/store_format.h"
 #include "reliability/child_process.h"
 #include "reliability/temp_dir.h"
 
@@ -80,7 +81,8 @@ class StoreKillTest : public ::testing::Test {
         std::error_code missing;
         for (const auto& entry : fs::directory_iterator(dir_, missing)) {
             std::string name = entry.path().filename().string();
-            EXPECT_TRUE(name == "store.txt" || name.rfind("store.txt.tmp-", 0) == 0)
+            EXPECT_TRUE(name == "store.txt" || name == "store.lock" ||
+                        name.rfind("store.txt.tmp-", 0) == 0)
                 << "unexpected file " << name;
             if (name.rfind("store.txt.tmp-", 0) == 0) {
                 ++figures_.leftTempFile;
@@ -169,6 +171,93 @@ TEST_F(StoreKillTest, EveryReturnedWriteSurvivesSigkillAtARandomInstant) {
               << ", kills that left a temporary file: " << figures_.leftTempFile << '\n';
     // The random delays must reach both before and into the writes, or the test tests nothing.
     EXPECT_GT(figures_.acknowledged, 0);
+}
+
+// Progress survives a kill during the recovery of a damaged store: whatever the kill leaves, the
+// next start reads every entry the damaged file held, and every copy kept aside is the damaged
+// file byte for byte.
+TEST(StoreRecoveryKillTest, EveryReadableEntrySurvivesSigkillDuringRecovery) {
+    test::TempDir root("trackside-recovery-kill");
+    StoreEntries progress;
+    for (int n = 0; n < 40; ++n) progress.emplace("k" + std::to_string(n), n);
+    std::string damaged = formatStoreText(progress);
+    damaged[damaged.size() - 2] = damaged[damaged.size() - 2] == '0' ? '1' : '0';  // checksum
+
+    std::mt19937_64 random(seed());
+    std::uniform_real_distribution<double> logDelay(std::log(kMinDelayMicros),
+                                                    std::log(kMaxDelayMicros));
+    const int trials = trialCount();
+    int killedBeforeReplacement = 0;
+    for (int trial = 0; trial < trials && !HasFailure(); ++trial) {
+        SCOPED_TRACE("trial " + std::to_string(trial) + ", seed " + std::to_string(seed()));
+        const fs::path dir = root.path() / ("store-" + std::to_string(trial));
+        fs::create_directory(dir);
+        test::writeBytes(dir / "store.txt", damaged);
+        const auto delay = microseconds(static_cast<long long>(std::exp(logDelay(random))));
+
+        test::ChildProcess opener({STORE_WRITER_PATH, "--open", dir.string()});
+        ASSERT_EQ(opener.readLine(milliseconds(20000)), "opening");
+        std::this_thread::sleep_for(delay);
+        opener.kill(SIGKILL);
+        opener.wait();
+
+        if (test::readBytes(dir / "store.txt") == damaged) ++killedBeforeReplacement;
+        std::vector<std::string> log;
+        KeyValueStore store(dir, [&log](const std::string& line) { log.push_back(line); });
+        std::vector<std::pair<std::string, int>> entries = store.entries();
+        EXPECT_EQ(StoreEntries(entries.begin(), entries.end()), progress);
+        for (const auto& entry : fs::directory_iterator(dir)) {
+            std::string name = entry.path().filename().string();
+            if (name.rfind("store.txt.bad-", 0) == 0) {
+                EXPECT_EQ(test::readBytes(entry.path()), damaged) << name;
+            }
+        }
+        fs::remove_all(dir);
+    }
+    std::cout << "recovery kill trials: " << trials << " (seed " << seed()
+              << "), kills that left the damaged file in place: " << killedBeforeReplacement
+              << '\n';
+}
+
+// Two games started at once on one save folder: one saves, the other says so in one line and
+// saves nothing, and every write the saving one reported is in the store.
+TEST(TwoWritersTest, OneSavesTheOtherSaysSoAndNothingIsLost) {
+    test::TempDir root("trackside-two-writers");
+    const int trials = trialCount() / 5;
+    int firstSaved = 0;
+    for (int trial = 0; trial < trials && !HasFailure(); ++trial) {
+        SCOPED_TRACE("trial " + std::to_string(trial));
+        const fs::path dir = root.path() / ("store-" + std::to_string(trial));
+        test::ChildProcess a({STORE_WRITER_PATH, dir.string(), "0"});
+        test::ChildProcess b({STORE_WRITER_PATH, dir.string(), "1000000"});
+        std::optional<std::string> aSays = a.readLine(milliseconds(20000));
+        std::optional<std::string> bSays = b.readLine(milliseconds(20000));
+        ASSERT_TRUE(aSays && bSays);
+        ASSERT_TRUE((*aSays == "ready") != (*bSays == "ready"))
+            << "a: " << *aSays << ", b: " << *bSays;
+        test::ChildProcess& saver = *aSays == "ready" ? a : b;
+        test::ChildProcess& other = *aSays == "ready" ? b : a;
+        firstSaved += *aSays == "ready" ? 1 : 0;
+        EXPECT_EQ(*(*aSays == "ready" ? bSays : aSays), "not saving");
+        int otherStatus = other.wait();
+        EXPECT_TRUE(WIFEXITED(otherStatus) && WEXITSTATUS(otherStatus) == 4) << otherStatus;
+        std::this_thread::sleep_for(milliseconds(5));
+        saver.kill(SIGKILL);
+        saver.wait();
+        std::vector<std::string> acked = saver.remainingLines();
+
+        KeyValueStore store(dir, [](const std::string&) {});
+        const int base = &saver == &a ? 0 : 1000000;
+        for (const std::string& line : acked) {
+            int n = parseIndex(line);
+            EXPECT_EQ(store.getInt("k" + std::to_string(n), -1), n) << "lost key k" << n;
+        }
+        for (const auto& [key, value] : store.entries()) {
+            EXPECT_TRUE(key == "last" || value >= base) << "the other game saved " << key;
+        }
+    }
+    std::cout << "two-writer trials: " << trials << ", the first-started game saved in "
+              << firstSaved << '\n';
 }
 
 }  // namespace

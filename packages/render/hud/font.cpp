@@ -2,6 +2,9 @@
 
 #include <fstream>
 #include <iterator>
+#include <optional>
+
+#include "platform/file/bounded_read.h"
 
 #define STB_TRUETYPE_IMPLEMENTATION
 #define STBTT_STATIC
@@ -44,13 +47,13 @@ std::uint32_t nextCodepoint(std::string_view s, std::size_t& i) {
 bool Font::load(const std::vector<std::filesystem::path>& candidates, std::string& error) {
     std::string reasons;
     for (const auto& path : candidates) {
-        std::ifstream in(path, std::ios::binary);
-        if (!in) {
-            reasons += "\n  " + path.string() + ": not found";
+        std::string readError;
+        std::optional<std::string> bytes = readWholeFile(path, kMaxFontFileBytes, readError);
+        if (!bytes) {
+            reasons += "\n  " + readError;
             continue;
         }
-        std::vector<std::uint8_t> ttf((std::istreambuf_iterator<char>(in)),
-                                      std::istreambuf_iterator<char>());
+        std::vector<std::uint8_t> ttf(bytes->begin(), bytes->end());
         std::string why;
         if (build(ttf, why)) {
             file_ = path;

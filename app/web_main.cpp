@@ -6,8 +6,10 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/lib/level_count.h"
 #include "app/web_options.h"
 #include "app/web_runner.h"
+#include "game/frontend/completion_keys.h"
 #include "game/frontend/menu.h"
 #include "platform/backend/web/web_storage.h"
 
@@ -45,7 +47,8 @@ void runFrame(void* game) {
 
 }  // namespace
 
-// The page's test hooks: the game's state and its HUD controls as JSON.
+// The page's test hooks: the game's state and its HUD controls as JSON, and a
+// save of one key.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* ts_web_state(void* game) {
     static std::string text;
     text = static_cast<ts::WebGame*>(game)->stateJson();
@@ -58,6 +61,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* ts_web_controls(void* game) {
     return text.c_str();
 }
 
+extern "C" EMSCRIPTEN_KEEPALIVE int ts_web_set_int(void* game, const char* key, int value) {
+    return static_cast<ts::WebGame*>(game)->setStoreInt(key, value) ? 1 : 0;
+}
+
 int main() {
     char* query = page_query();
     std::string error;
@@ -65,6 +72,14 @@ int main() {
     std::free(query);
     if (!options) {
         page_failed(error.c_str());
+        return 2;
+    }
+    // The content's level count bounds level=.
+    if (!ts::readLevelCount("/content", options->level).empty()) {
+        const std::string tooFar = "address option level=" + std::to_string(*options->level) +
+                                   ": expected a level index from 0 to " +
+                                   std::to_string(ts::levelCount() - 1);
+        page_failed(tooFar.c_str());
         return 2;
     }
     ts::WebRunOptions run;

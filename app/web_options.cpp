@@ -81,7 +81,8 @@ std::optional<WebOptions> parseWebOptions(std::string_view query, std::string& e
                 return bad("expected a whole number from 1 to 1000");
         } else if (name == "level") {
             int level = 0;
-            if (!wholeNumber(value, 0, 4, level)) return bad("expected a level index from 0 to 4");
+            // The upper end is the content's level count, checked once it is read.
+            if (!wholeNumber(value, 0, 999, level)) return bad("expected a level index");
             options.level = level;
         } else if (name == "levels") {
             int levels = 0;

@@ -5,7 +5,8 @@
 //
 //   autopilot=1   the autopilot plays (app/lib/autopilot.h)
 //   speed=N       N game frames of 1/60 s per shown frame, 1..1000 (fast-forward)
-//   level=N       level 1..5 as the menu numbers them, given as its index 0..4:
+//   level=N       a level as its index, 0 up to the last level (the menu numbers
+//                 them from 1):
 //                 the autopilot picks it; with `scene=`, the level that scene plays
 //   levels=N      the autopilot stops after N levels and goes home (default 1
 //                 with `level`, else 0: it plays every level)

@@ -7,6 +7,7 @@
 #include "app/lib/window_controls.h"
 #include "game/level/demo_ui_v3.h"
 #include "packages/rail/locomotive_controller.h"
+#include "packages/render/hud/hud_layout.h"
 #include "platform/backend/web/web_storage.h"
 #include "platform/engine/engine.h"
 #include "platform/scene/scene.h"
@@ -89,6 +90,7 @@ std::unique_ptr<WebGame> WebGame::start(const WebRunOptions& options, std::strin
     WebGame* self = g.get();
     g->backend_ =
         std::make_unique<WebBackend>(*g->canvas_, [self](Engine& engine, int width, int height) {
+            setHudPixelDensity(static_cast<float>(width / self->canvas_->cssWidth()));
             self->renderer_->render(engine, width, height,
                                     self->router_ ? self->router_->hudState() : HudState{});
         });
@@ -131,6 +133,7 @@ bool WebGame::frame() {
     refreshKeyMap();
     events_.clear();
     backend_->pollInput(events_);
+    setHudPixelDensity(static_cast<float>(canvas_->width() / canvas_->cssWidth()));
     HudLayout layout = layoutHud(engine, canvas_->width(), canvas_->height());
     for (const InputEvent& e : events_) {
         if (e.type == InputEvent::Type::FocusLost) pauseOnFocusLoss(engine, layout);
@@ -178,9 +181,15 @@ std::string WebGame::stateJson() const {
     return "{\"scenes\":" + scenes + ",\"frame\":" + std::to_string(engine.frame()) +
            ",\"time\":" + number(engine.time()) + ",\"timeScale\":" + number(engine.timeScale()) +
            ",\"speed\":" + std::to_string(options_.speed) +
+           ",\"trainSpeed\":" + number(drivenSpeed()) +
            ",\"width\":" + std::to_string(canvas_->width()) +
            ",\"height\":" + std::to_string(canvas_->height()) + ",\"autopilot\":" + pilot +
            ",\"store\":" + store + "}";
+}
+
+bool WebGame::setStoreInt(const std::string& key, int value) {
+    KeyValueStore* store = game_->engine().store();
+    return store && store->setInt(key, value);
 }
 
 std::string WebGame::controlsJson() const {

@@ -36,9 +36,13 @@ class WebGame {
     // once the game has asked to quit.
     bool frame();
 
-    // What the page shows now, as JSON: scenes, times, the autopilot's
-    // report and the store's entries (for the page's tests).
+    // What the page shows now, as JSON: scenes, times, the driven train's
+    // speed, the autopilot's report and the store's entries (for the page's
+    // tests).
     std::string stateJson() const;
+    // Sets a key of the store as the game's own saves do (for the page's
+    // tests of the save); false when the store refuses it.
+    bool setStoreInt(const std::string& key, int value);
     // The HUD's controls as drawn now, as JSON: object name, kind, box in CSS
     // pixels from the canvas's top-left, and whether a tap at its centre
     // reaches it.

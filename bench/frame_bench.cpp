@@ -13,6 +13,8 @@
 #include "bench/content_engine.h"
 #include "bench/generated_level.h"
 #include "bench/plain_loop.h"
+#include "packages/rail/rail_network.h"
+#include "packages/rail/train.h"
 
 namespace ts::bench {
 
@@ -68,6 +70,22 @@ std::optional<PlainFrame::Counts> warmUp(const Engine& engine, Scene& scene, int
     PlainFrame::Counts counts = countSteps(scene);
     counts.triggerTests = tests / static_cast<std::size_t>(frames > 0 ? frames : 1);
     return counts;
+}
+
+// Every car of the scene's enabled trains where it stands now, for the plain floor.
+std::vector<PlainCar> carsOf(Scene& scene) {
+    std::vector<PlainCar> cars;
+    for (const auto& o : scene.allObjects()) {
+        const Train* train = o->find<Train>();
+        if (!train || !train->enabledInHierarchy() || !train->network) continue;
+        const TrackNetwork& net = train->network->network();
+        for (std::size_t i = 0; i < train->carCount(); ++i) {
+            const TrackLocation at = train->carLocation(i);
+            if (const TrackPiece* piece = net.piece(at.piece))
+                cars.push_back({piece, at.s, at.direction < 0 ? -1.0f : 1.0f, {}, {}});
+        }
+    }
+    return cars;
 }
 
 void reportCounts(benchmark::State& state, const PlainFrame::Counts& counts) {
@@ -131,7 +149,8 @@ void timeLevel(benchmark::State& state, const std::string& contentDir, const std
         state.SkipWithError("the level scene ended before it was driven");
         return;
     }
-    PlainFrame plain(*counts, run->engine().settings().fixedStep);
+    PlainFrame plain(*counts, run->engine().settings().fixedStep, carsOf(run->scene()));
+    state.counters["cars"] = static_cast<double>(plain.cars());
     int restarts = 0;
     timeFrames(
         state,

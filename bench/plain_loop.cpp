@@ -53,10 +53,11 @@ void PlainCallQueue::advance(double seconds) {
     }
 }
 
-PlainFrame::PlainFrame(Counts counts, double fixedStep)
+PlainFrame::PlainFrame(Counts counts, double fixedStep, std::vector<PlainCar> cars)
     : frame_(makePlainObjects(counts.frameSteps)),
       physics_(makePlainObjects(counts.physicsSteps)),
       late_(makePlainObjects(counts.lateSteps)),
+      cars_(std::move(cars)),
       fixedStep_(fixedStep) {
     for (std::size_t i = 0; i < counts.waitingTimers; ++i) plainWaiter(timers_, 1e9, false, steps_);
     for (std::size_t i = 0; i < counts.triggerTests; ++i) {
@@ -70,11 +71,27 @@ void PlainFrame::testBoxes() {
     for (const Aabb& b : boxes_) hits_ += b.overlaps(probe_);
 }
 
+void PlainFrame::placeCars() {
+    // 15 m/s along each car's piece, back to its start at the end.
+    const double metres = 15 * fixedStep_;
+    for (PlainCar& car : cars_) {
+        car.s += metres;
+        if (car.s > car.piece->length()) car.s = 0;
+        const TrackPoint point = car.piece->pointAt(car.s);
+        Quat rotation = Quat::lookRotation(point.tangent * car.facing);
+        const float roll = point.banking * car.facing;
+        if (roll != 0) rotation = rotation * Quat::axisAngle({0, 0, 1}, roll);
+        car.position = point.position;
+        car.rotation = rotation;
+    }
+}
+
 void PlainFrame::run(double seconds) {
     accumulator_ += seconds;
     while (accumulator_ >= fixedStep_) {
         accumulator_ -= fixedStep_;
         stepAll(physics_);
+        placeCars();
         testBoxes();
     }
     stepAll(frame_);

@@ -9,6 +9,8 @@
 #include <queue>
 #include <vector>
 
+#include "packages/rail/track/track_piece.h"
+#include "platform/math/quat.h"
 #include "platform/physics/box_collider.h"
 
 namespace ts::bench {
@@ -116,9 +118,22 @@ class PlainCallQueue {
     std::uint64_t order_ = 0;
 };
 
+// A rail car as a plain loop places it: a piece of track, a distance along it
+// and the way it faces, and the placement written back each physics step.
+struct PlainCar {
+    const TrackPiece* piece = nullptr;
+    double s = 0;
+    float facing = 1;
+    Vec3 position;
+    Quat rotation;
+};
+
 // What one engine frame of a scene does, as a plain loop: the same numbers of
 // frame, physics and late steps (physics at the same fixed rate), of waiting
-// timers (far in the future) and of box overlap tests per physics step.
+// timers (far in the future) and of box overlap tests per physics step. With
+// cars, each physics step also moves every car along its own piece and places
+// it on the spline as the train does (point, tangent, banking, look rotation),
+// into plain structs: the floor of a driving level's frame.
 class PlainFrame {
   public:
     struct Counts {
@@ -128,15 +143,18 @@ class PlainFrame {
         std::size_t waitingTimers = 0;
         std::size_t triggerTests = 0;  // box overlap tests per physics step
     };
-    PlainFrame(Counts counts, double fixedStep);
+    PlainFrame(Counts counts, double fixedStep, std::vector<PlainCar> cars = {});
     void run(double seconds);
+    std::size_t cars() const { return cars_.size(); }
 
   private:
     void testBoxes();
+    void placeCars();
 
     std::vector<std::unique_ptr<PlainObject>> frame_, physics_, late_;
     PlainScheduler timers_;
     std::vector<Aabb> boxes_;
+    std::vector<PlainCar> cars_;
     Aabb probe_;
     std::int64_t steps_ = 0;
     std::int64_t hits_ = 0;

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # The browser build (docs/web.md).
 #
-#   scripts/web.sh build                  builds the page into build/web/web/
+#   scripts/web.sh build                  builds the page into build/web/page/
 #   scripts/web.sh serve [--host H] [--port P]
 #                                         builds it, then serves it (default 127.0.0.1:8000)
 #   scripts/web.sh test                   builds it, then runs the tests in headless Chromium
+#   scripts/web.sh measure                builds it, then measures the first visit's load
 #
 # Needs Debian's emscripten (scripts/install-deps.sh installs it); the tests
 # also need chromium and npm. Set TRACKSIDE_WEB_JOBS to limit the build's jobs.
@@ -12,10 +13,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 export NODE_PATH=/usr/share/nodejs
-page_dir=build/web/web
+page_dir=build/web/page
 
 usage() {
-    sed -n '2,10p' "$0" | sed 's/^# \{0,1\}//'
+    sed -n '2,11p' "$0" | sed 's/^# \{0,1\}//'
     exit 2
 }
 
@@ -26,7 +27,7 @@ build() {
     fi
     cmake --preset web >/dev/null
     cmake --build --preset web -j "${TRACKSIDE_WEB_JOBS:-$(nproc)}"
-    echo "web.sh: the page is in $page_dir/ (index.html, index.js, index.wasm, index.data)"
+    echo "web.sh: the page is in $page_dir/"
 }
 
 serve() {
@@ -40,11 +41,11 @@ serve() {
     done
     build
     echo "web.sh: serving http://$host:$port/ (Ctrl+C stops)"
-    exec python3 -m http.server "$port" --bind "$host" --directory "$page_dir"
+    exec node web-tests/lib/server.mjs "$page_dir" "$host" "$port"
 }
 
-run_tests() {
-    build
+# Installs web-tests/ (playwright-core) as package-lock.json pins it.
+install_tests() {
     if ! command -v npm >/dev/null; then
         echo "web.sh: npm not found: install nodejs and npm (scripts/install-deps.sh)" >&2
         exit 1
@@ -56,13 +57,25 @@ run_tests() {
             npm ci --no-audit --no-fund
             cp package-lock.json node_modules/.trackside-lock
         fi
-        npm test
     )
+}
+
+run_tests() {
+    build
+    install_tests
+    (cd web-tests && npm test)
+}
+
+measure() {
+    build
+    install_tests
+    node web-tests/measure.mjs
 }
 
 case "${1:-}" in
     build) build ;;
     serve) shift; serve "$@" ;;
     test) run_tests ;;
+    measure) measure ;;
     *) usage ;;
 esac

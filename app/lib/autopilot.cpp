@@ -7,6 +7,7 @@
 #include <map>
 
 #include "app/lib/autopilot_screen.h"
+#include "game/frontend/completion_keys.h"
 #include "platform/engine/engine.h"
 #include "platform/scene/scene.h"
 #include "platform/ui/widgets.h"
@@ -47,12 +48,14 @@ std::string levelName(int index) {
 
 // The level number in a label such as "3" or "Level 3", as a level index.
 std::optional<int> levelIndexIn(const std::string& text) {
-    for (auto it = text.rbegin(); it != text.rend(); ++it)
-        if (std::isdigit(static_cast<unsigned char>(*it))) {
-            int n = *it - '0';
-            if (n >= 1 && n <= 5) return n - 1;
-            return std::nullopt;
-        }
+    const std::size_t end = text.find_last_of("0123456789");
+    if (end == std::string::npos) return std::nullopt;
+    std::size_t begin = end;
+    while (begin > 0 && std::isdigit(static_cast<unsigned char>(text[begin - 1])) &&
+           end - begin < 3)
+        --begin;
+    const int n = std::stoi(text.substr(begin, end - begin + 1));
+    if (n >= 1 && n <= levelCount()) return n - 1;
     return std::nullopt;
 }
 
@@ -237,7 +240,7 @@ double Autopilot::standingFor() const {
 const SeenControl* Autopilot::chooseLevel(const Screen& screen) {
     std::vector<const SeenControl*> buttons;
     for (const SeenControl* c : screen.findAll("Menu.Levels"))
-        if (c->integerArgument && *c->integerArgument >= 0 && *c->integerArgument <= 4)
+        if (c->integerArgument && *c->integerArgument >= 0 && *c->integerArgument < levelCount())
             buttons.push_back(c);
     if (buttons.empty()) return nullptr;
     std::sort(buttons.begin(), buttons.end(), [](const SeenControl* a, const SeenControl* b) {
@@ -379,12 +382,13 @@ void Autopilot::afterLeaving(PanelChoice choice) {
     ++answered_;
     leaving_ = true;
     if (choice == PanelChoice::Next) {
-        if (levelIndex_ >= 4)
+        if (levelIndex_ >= levelCount() - 1)
             lastLevelDone_ = true;
         else
             ++levelIndex_;
     } else if (choice == PanelChoice::Home) {
-        if (levelIndex_ >= 4 && !report_.completed.empty() && report_.completed.back() == 4)
+        const int last = levelCount() - 1;
+        if (levelIndex_ >= last && !report_.completed.empty() && report_.completed.back() == last)
             lastLevelDone_ = true;
     }
 }

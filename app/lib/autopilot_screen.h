@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/math/vec3.h"
+#include "platform/ui/binding.h"
 #include "platform/ui/screen_rect.h"
 
 namespace ts {
@@ -38,11 +39,12 @@ struct SeenControl {
     ScreenBox box;
     std::string label;  // the text on it (Button, Slider, Toggle label)
     std::string icon;   // its icon sprite (buttons)
-    // What its click or value-changed actions call, "Kind.operation", in order;
+    // Its click or value-changed actions; what they call ("Kind.operation") is
     // the stand-in for the icon a player recognises.
-    std::vector<std::string> operations;
+    const BindingList* actions = nullptr;
     std::optional<long long> integerArgument;  // the first whole-number argument of its actions
 
+    // True when one of its actions calls `operation` ("Kind.operation").
     bool calls(std::string_view operation) const;
     // How a log line names it: its label (or icon, or object name) and its object.
     std::string describe() const;
@@ -90,8 +92,16 @@ class Screen {
     std::optional<Vec3> trainPosition() const { return trainPosition_; }
 
   private:
+    // One operation a reachable control's actions call, for find and findAll.
+    struct Call {
+        std::string_view kind, operation;  // "Kind" and "operation" of "Kind.operation"
+        std::size_t control;               // index in controls_
+        bool is(std::string_view name) const;
+    };
+
     std::string sceneName_;
     std::vector<SeenControl> controls_;
+    std::vector<Call> calls_;  // in the order of controls_ and their actions
     std::vector<SeenText> texts_;
     std::optional<Vec3> trainPosition_;
 };

@@ -39,8 +39,10 @@ const std::vector<OptionInfo>& optionSpecs() {
         {"--level", true, false,
          [](RunArguments& a, std::string_view v) -> std::string {
              auto n = parseInteger(v);
-             if (!n || *n < 0 || *n > 4)
-                 return "--level: expected a level index from 0 to 4, found " + withQuotes(v);
+             // The upper end is the content's level count, checked once it is read.
+             if (!n || *n < 0 || *n > 999)
+                 return "--level: expected a level index from 0 to the last level, found " +
+                        withQuotes(v);
              a.level = static_cast<int>(*n);
              return "";
          }},

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "game/frontend/completion_keys.h"
 #include "game/frontend/menu.h"
 #include "game/level/game_manager.h"
 #include "platform/engine/engine.h"
@@ -119,9 +120,9 @@ std::string InvariantChecker::check(const Engine& engine) {
                 return "both branches selected (left and right)" + inScene(scene);
         }
     }
-    if (levelLoaded && (Menu::levelNo < 0 || Menu::levelNo > 4))
-        return "level index " + std::to_string(Menu::levelNo) +
-               " outside 0..4 while the level scene is loaded";
+    if (levelLoaded && (Menu::levelNo < 0 || Menu::levelNo >= levelCount()))
+        return "level index " + std::to_string(Menu::levelNo) + " outside 0.." +
+               std::to_string(levelCount() - 1) + " while the level scene is loaded";
     return checkDriving();
 }
 

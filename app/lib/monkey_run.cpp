@@ -71,7 +71,8 @@ class TemporaryStore {
 // A store in which every level is completed: the menu offers all five.
 void completeEveryLevel(const std::filesystem::path& dir) {
     KeyValueStore store(dir, [](const std::string&) {});
-    for (const char* key : kCompletionKeys) store.setInt(key, kCompletedValue);
+    for (int level = 0; level < levelCount(); ++level)
+        store.setInt(completionKey(level), kCompletedValue);
 }
 
 std::string describeFailure(std::uint64_t seed, std::int64_t launch, const Engine& engine,

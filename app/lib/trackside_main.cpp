@@ -1,23 +1,27 @@
 #include "app/lib/trackside_main.h"
 
+#include "game/frontend/completion_keys.h"
 #include "game/frontend/menu.h"
 
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include "app/lib/command_line.h"
 #include "app/lib/content_location.h"
 #include "app/lib/game_kinds.h"
 #include "app/lib/headless_runner.h"
+#include "app/lib/level_count.h"
 #include "app/lib/monkey_run.h"
 #include "app/lib/shot_command.h"
 #include "app/lib/window_runner.h"
 #include "platform/backend/headless_backend.h"
 #include "platform/backend/sdl/gl_window.h"
 #include "platform/content/content_catalog.h"
+#include "platform/content/scene_loader.h"
 #include "platform/store/key_value_store.h"
 #include "platform/store/save_folder.h"
 
@@ -211,9 +215,20 @@ int runProgram(const std::vector<std::string_view>& args, const ProgramEnvironme
         case CommandKind::CheckContent:
             return checkContent(line.run, env);
         case CommandKind::Shot:
+            if (std::string error =
+                    readLevelCount(contentLocation(line.run, env).dir, line.run.level);
+                !error.empty()) {
+                *env.err << "trackside: " << error << " (see trackside --help)\n";
+                return 2;
+            }
             return shot(line.run, env);
         case CommandKind::Run:
             break;
+    }
+    if (std::string error = readLevelCount(contentLocation(line.run, env).dir, line.run.level);
+        !error.empty()) {
+        *env.err << "trackside: " << error << " (see trackside --help)\n";
+        return 2;
     }
     // No command: play in a window (headless where there is no display).
     return line.commandGiven ? run(line.run, env) : window(line.run, env);

@@ -12,7 +12,7 @@
 
 namespace ts {
 
-class Menu : public Component {
+class Menu final : public Component {
   public:
     static constexpr const char* kindName = "Menu";
     static void describe(KindBuilder<Menu>& k);

@@ -13,7 +13,7 @@ namespace ts {
 class PendingLoad;
 class Slider;
 
-class SmoothLoader : public Component {
+class SmoothLoader final : public Component {
   public:
     static constexpr const char* kindName = "SmoothLoader";
     static void describe(KindBuilder<SmoothLoader>& k);

@@ -7,7 +7,7 @@
 
 namespace ts {
 
-class AssignTriggerIndex : public Component {
+class AssignTriggerIndex final : public Component {
   public:
     static constexpr const char* kindName = "AssignTriggerIndex";
     static void describe(KindBuilder<AssignTriggerIndex>& k);

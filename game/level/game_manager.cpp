@@ -5,10 +5,12 @@
 
 #include <string>
 
+#include "game/frontend/menu.h"
 #include "game/level/demo_ui_v3.h"
 #include "game/level/shared_operations.h"
 #include "game/route/gameplay.h"
 #include "platform/animation/animation_controller.h"
+#include "platform/engine/engine.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/scene_object.h"
 #include "platform/ui/slider.h"
@@ -147,6 +149,91 @@ void GameManager::setAnimationEnabled(SceneObject* object, bool on) {
         return;
     }
     animation->setEnabled(on);
+}
+
+const LevelRow* GameManager::levelRow() {
+    const LevelRow* row = levelRowOf(scene().levels(), Menu::levelNo);
+    if (!row)
+        log("GameManager: scene \"" + scene().name() + "\" declares no level index " +
+            std::to_string(Menu::levelNo) + "; its level steps skipped");
+    return row;
+}
+
+TimedSequence GameManager::runSteps(const LevelSteps& steps) {
+    const int level = Menu::levelNo;
+    // The route events are looked up once per run of steps between waits, so
+    // that their absence is reported once there.
+    Gameplay* route = nullptr;
+    bool routeLooked = false;
+    for (const LevelStep& step : steps) {
+        // The step's object, looked up when the step runs.
+        auto target = [&]() -> SceneObject* {
+            if (auto* ref = std::get_if<Ref<SceneObject> GameManager::*>(&step.target))
+                return need(this->*(*ref));
+            if (auto* list = std::get_if<RefList<SceneObject> GameManager::*>(&step.target))
+                return need(this->*(*list), level);
+            if (auto* ref = std::get_if<Ref<SceneObject> Gameplay::*>(&step.target)) {
+                if (!routeLooked) route = routeEvents();
+                routeLooked = true;
+                return route ? need(route->*(*ref)) : nullptr;
+            }
+            return nullptr;
+        };
+        switch (step.op) {
+            case LevelStep::Op::Wait:
+                co_await wait(step.value);
+                routeLooked = false;
+                break;
+            case LevelStep::Op::Show:
+                activate(target());
+                break;
+            case LevelStep::Op::Hide:
+                deactivate(target());
+                break;
+            case LevelStep::Op::Animate:
+                setAnimationEnabled(target(), true);
+                break;
+            case LevelStep::Op::Still:
+                setAnimationEnabled(target(), false);
+                break;
+            case LevelStep::Op::ListenerVolume:
+                engine().setListenerVolume(static_cast<float>(step.value));
+                break;
+            case LevelStep::Op::TrainSpeed:
+                setTrainSpeed(static_cast<float>(step.value));
+                break;
+            case LevelStep::Op::ThrottleMax:
+                setThrottleMax(static_cast<float>(step.value));
+                break;
+            case LevelStep::Op::ResumeTrain:
+                resumeTrain();
+                break;
+            case LevelStep::Op::Finish:
+                startSequence("Finishcall");
+                break;
+            case LevelStep::Op::ShowHintPanel:
+                setHintPanel(true);
+                break;
+            case LevelStep::Op::HideHintPanel:
+                setHintPanel(false);
+                break;
+            case LevelStep::Op::ShowHint:
+                showHint(static_cast<int>(step.value), true);
+                break;
+            case LevelStep::Op::HideHint:
+                showHint(static_cast<int>(step.value), false);
+                break;
+            case LevelStep::Op::EmergencyBrakeOn:
+                setEmergencyBrake(true);
+                break;
+            case LevelStep::Op::EmergencyBrakeOff:
+                setEmergencyBrake(false);
+                break;
+            case LevelStep::Op::HaltTrain:
+                haltTrain();
+                break;
+        }
+    }
 }
 
 Gameplay* GameManager::routeEvents() {

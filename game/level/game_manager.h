@@ -5,6 +5,7 @@
 // display. Fields are filled by the scene, in this declaration order.
 #include <string>
 
+#include "game/level/level_row.h"
 #include "platform/audio/sound_source.h"
 #include "platform/scene/component.h"
 #include "platform/scene/kind_registry.h"
@@ -17,7 +18,7 @@ namespace ts {
 class DemoUI_v3;
 class Gameplay;
 
-class GameManager : public Component {
+class GameManager final : public Component {
   public:
     static constexpr const char* kindName = "GameManager";
     static void describe(KindBuilder<GameManager>& k);
@@ -125,6 +126,10 @@ class GameManager : public Component {
     void Restart();
     void Next();
 
+    // Runs a step list of the chosen level's row (awaited by the sequences of
+    // the level control and of the route events).
+    TimedSequence runSteps(const LevelSteps& steps);
+
     // Timed sequences.
     TimedSequence startscencall();
     TimedSequence skipcall();
@@ -150,17 +155,8 @@ class GameManager : public Component {
     void setAnimationEnabled(SceneObject* object, bool on);
     // The running route-event component, or null with one log line.
     Gameplay* routeEvents();
-    // The intro's hand-over to the train.
-    void handOver(int level);
-    // The short intro's departure, with the level's route scenery and
-    // environment where asked, and its train-in group.
-    void departure(int level, bool withLevels, bool withEnvironment);
-    void trainIn(int level);
-    // The final station's groups: drop-off, finish camera, and close (which
-    // starts Finishcall).
-    void dropOff(int level);
-    void finishCamera(int level);
-    void closeStation(int level);
+    // The row of the chosen level, or null with one log line.
+    const LevelRow* levelRow();
 };
 
 }  // namespace ts

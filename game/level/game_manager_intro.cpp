@@ -11,30 +11,6 @@
 #include "platform/scene/scene_object.h"
 
 namespace ts {
-void GameManager::handOver(int level) {
-    activate(need(trains, level));
-    activate(need(tocam));
-    deactivate(need(cutscen, level));
-    deactivate(need(skipbtn));
-    activate(need(trainchar, level));
-}
-
-void GameManager::departure(int level, bool withLevels, bool withEnvironment) {
-    deactivate(need(cutscen, level));
-    if (withLevels) activate(need(Levels, level));
-    if (withEnvironment) activate(need(lvlenvmnt, level));
-    deactivate(need(skipbtn));
-    activate(need(flagsound));
-    activate(need(trainchar, level));
-}
-
-void GameManager::trainIn(int level) {
-    activate(need(tocam));
-    deactivate(need(flagsound));
-    activate(need(trains, level));
-    deactivate(need(trainchar, level));
-}
-
 void GameManager::wakeUpStep() {
     const int level = Menu::levelNo;
     DemoUI_v3* panel = need(contral);
@@ -79,9 +55,10 @@ void GameManager::startStep() {
     activate(need(splitscren, level));
     if (TextLabel* label = need(Leveltext)) label->setText(std::to_string(level + 1));
     engine().setListenerVolume(1);
-    scene().setSkyMaterial(level == 3 ? Desertskybox : Normalskybox);
-    // Level index 2 brings its scenery in during the intro (or the skip).
-    if (level == 2) {
+    const LevelRow* row = levelRowOf(scene().levels(), level);
+    scene().setSkyMaterial(row && row->sky == "Desertskybox" ? Desertskybox : Normalskybox);
+    // A level may bring its scenery in during the intro (or the skip).
+    if (row && !row->sceneryAtStart) {
         deactivate(need(lvlenvmnt, level));
         deactivate(need(Levels, level));
     } else {
@@ -93,86 +70,7 @@ void GameManager::startStep() {
 }
 
 TimedSequence GameManager::startscencall() {
-    const int level = Menu::levelNo;
-    if (level == 0) {
-        activate(need(cutscen, level));
-        co_await wait(3.3);
-        deactivate(need(splitscren, level));
-        co_await wait(15);
-        activate(need(skipbtn));
-        co_await wait(6.5);
-        handOver(level);
-        co_await wait(1.5);
-        deactivate(need(trainchar, level));
-        activate(need(playerbtn));
-        co_await wait(1.6);
-        activate(need(swipbtn));
-    } else if (level == 1) {
-        activate(need(cutscen, level));
-        co_await wait(3.3);
-        deactivate(need(splitscren, level));
-        co_await wait(3.2);
-        activate(need(skipbtn));
-        co_await wait(2);
-        handOver(level);
-        co_await wait(1.5);
-        // The player starts level index 1 at the doors.
-        deactivate(need(trainchar, level));
-        activate(need(startdooropn));
-        deactivate(need(playerbtn));
-    } else if (level == 2) {
-        activate(need(cutscen, level));
-        co_await wait(3.3);
-        deactivate(need(splitscren, level));
-        co_await wait(15);
-        activate(need(skipbtn));
-        co_await wait(4);
-        activate(need(trains, level));
-        activate(need(tocam));
-        deactivate(need(cutscen, level));
-        activate(need(Levels, level));
-        activate(need(lvlenvmnt, level));
-        deactivate(need(skipbtn));
-        activate(need(trainchar, level));
-        co_await wait(1.5);
-        activate(need(playerbtn));
-        deactivate(need(trainchar, level));
-        deactivate(need(Camer, level));
-        deactivate(need(passengerdemo, level));
-        co_await wait(1.6);
-        activate(need(swipbtn));
-    } else if (level == 3) {
-        activate(need(cutscen, level));
-        co_await wait(3.3);
-        deactivate(need(splitscren, level));
-        activate(need(Levels, level));
-        co_await wait(6);
-        activate(need(skipbtn));
-        co_await wait(1.2);
-        handOver(level);
-        co_await wait(1.5);
-        activate(need(playerbtn));
-        deactivate(need(trainchar, level));
-        co_await wait(1.6);
-        activate(need(swipbtn));
-    } else if (level == 4) {
-        activate(need(cutscen, level));
-        co_await wait(3.3);
-        deactivate(need(splitscren, level));
-        co_await wait(4);
-        deactivate(need(fisrstscen));
-        activate(need(lastscen));
-        activate(need(Levels, level));
-        co_await wait(15);
-        activate(need(skipbtn));
-        co_await wait(2);
-        handOver(level);
-        co_await wait(1.5);
-        activate(need(playerbtn));
-        deactivate(need(trainchar, level));
-        co_await wait(1.6);
-        activate(need(swipbtn));
-    }
+    if (const LevelRow* row = levelRow()) co_await runSteps(row->intro);
 }
 
 void GameManager::skip() {
@@ -183,34 +81,7 @@ void GameManager::skip() {
 }
 
 TimedSequence GameManager::skipcall() {
-    const int level = Menu::levelNo;
-    if (level == 0) {
-        departure(level, false, false);
-        co_await wait(1.5);
-        trainIn(level);
-        activate(need(playerbtn));
-        co_await wait(1.6);
-        activate(need(swipbtn));
-    } else if (level == 1) {
-        departure(level, false, false);
-        co_await wait(1.5);
-        trainIn(level);
-        activate(need(startdooropn));
-    } else if (level == 2) {
-        departure(level, true, true);
-        co_await wait(1.5);
-        trainIn(level);
-        activate(need(playerbtn));
-        co_await wait(1.1);
-        activate(need(swipbtn));
-    } else if (level == 3 || level == 4) {
-        departure(level, true, false);
-        co_await wait(1.5);
-        trainIn(level);
-        activate(need(playerbtn));
-        co_await wait(1.6);
-        activate(need(swipbtn));
-    }
+    if (const LevelRow* row = levelRow()) co_await runSteps(row->skip);
 }
 
 }  // namespace ts

@@ -1,6 +1,7 @@
 // GameManager: pause, restart, next level and home.
 #include "game/level/game_manager.h"
 
+#include "game/frontend/completion_keys.h"
 #include "game/frontend/menu.h"
 #include "game/level/shared_operations.h"
 #include "game/route/gameplay.h"
@@ -31,7 +32,7 @@ void GameManager::Restart() {
 
 void GameManager::Next() {
     click();
-    if (Menu::levelNo == 4) {
+    if (Menu::levelNo == levelCount() - 1) {
         // The last level: back to the menu.
         activate(need(loadingassets));
         if (adServicePresent()) {

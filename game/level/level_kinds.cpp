@@ -3,6 +3,7 @@
 #include "game/level/assign_trigger_index.h"
 #include "game/level/demo_ui_v3.h"
 #include "game/level/game_manager.h"
+#include "game/level/level_row.h"
 #include "game/level/smoothfollow.h"
 
 namespace ts {
@@ -12,6 +13,7 @@ void registerLevelKinds(KindRegistry& kinds) {
     kinds.add<AssignTriggerIndex>();
     kinds.add<DemoUI_v3>();
     kinds.add<smoothfollow>();
+    kinds.setLevelReader(readLevelRow);
 }
 
 }  // namespace ts

@@ -118,4 +118,28 @@ void adaptiveBannerMode() {
     hideTopLeftBanner();
 }
 
+namespace {
+// Shows or hides the celebration panel; skipped, with one log line naming
+// the caller's kind, when no level controller runs.
+void setCelebration(const Component& caller, bool on) {
+    GameManager* gm = GameManager::instance.get();
+    if (!gm) {
+        caller.engine().log(std::string(caller.kindName()) +
+                            ": GameManager.instance is not set; write skipped");
+        return;
+    }
+    Component::setActive(caller.need(gm->celebrpanel), on);
+}
+}  // namespace
+
+TimedSequence levelFinish(const Component& caller, const Ref<SceneObject>& completePanel) {
+    setCelebration(caller, true);
+    cornerBannerMode();
+    co_await wait(6);
+    showInterstitial();
+    Component::activate(caller.need(completePanel));
+    co_await wait(0.5);
+    setCelebration(caller, false);
+}
+
 }  // namespace ts

@@ -1,8 +1,11 @@
 #pragma once
 // The operations that level control, the route events and the front end
-// share: train control on the active train, the hint overlay, and the
-// advertising requests with their idioms. Written once here.
+// share: train control on the active train, the hint overlay, the
+// advertising requests with their idioms, and the level finish. Written once
+// here.
+#include "platform/scene/component.h"
 #include "platform/scene/scene_object.h"
+#include "platform/time/timed_sequence.h"
 
 namespace ts {
 
@@ -52,5 +55,12 @@ void topBannerMode();
 void cornerBannerMode();
 // showAdaptiveTopBanner, then hideTopLeftBanner (the menu).
 void adaptiveBannerMode();
+
+// --- Level finish --------------------------------------------------------
+// The steps that end a level, awaited by the sequence that finishes it: the
+// celebration panel (GameManager.instance's `celebrpanel`) and the corner
+// banner; 6 s later the interstitial and the result panel `completePanel`
+// (the caller's reference to it); 0.5 s later the celebration panel closes.
+TimedSequence levelFinish(const Component& caller, const Ref<SceneObject>& completePanel);
 
 }  // namespace ts

@@ -41,38 +41,7 @@ TimedSequence Gameplay::imagebrackcall() {
 }
 
 TimedSequence Gameplay::speedslowcall() {
-    switch (Menu::levelNo) {
-        case 1:
-            setEmergencyBrake(true);
-            deactivate(need(brakesSFX));
-            showSlowDownHint();
-            co_await wait(1.8);
-            showHint(3, false);
-            setHintPanel(false);
-            break;
-        case 2:
-            deactivate(need(brakesSFX));
-            setEmergencyBrake(true);
-            showSlowDownHint();
-            showHint(4, false);
-            co_await wait(1.8);
-            showHint(3, false);
-            setHintPanel(false);
-            break;
-        case 4:
-            deactivate(need(brakesSFX));
-            setEmergencyBrake(true);
-            showSlowDownHint();
-            showHint(4, false);
-            showHint(5, false);
-            showHint(6, false);
-            co_await wait(3.8);
-            setHintPanel(false);
-            showHint(3, false);
-            break;
-        default:
-            break;
-    }
+    if (const LevelRow* row = levelRow()) co_await runLevelSteps(row->slowDown);
 }
 
 }  // namespace ts

@@ -52,17 +52,12 @@ TimedSequence Gameplay::armyscencall() {
 }
 
 TimedSequence Gameplay::flyovercall() {
-    if (Menu::levelNo == 3) {
-        co_await wait(6.5);
-        activate(playerbtn());
-        deactivate(need(flycame));
-        resumeTrain();
-    } else if (Menu::levelNo == 4) {
-        co_await wait(6.5);
-        activate(playerbtn());
-        deactivate(need(flycame5));
-        resumeTrain();
-    }
+    const LevelRow* row = levelRow();
+    if (!row || !row->flyoverCamera) co_return;
+    co_await wait(6.5);
+    activate(playerbtn());
+    deactivate(need(this->*(row->flyoverCamera)));
+    resumeTrain();
 }
 
 TimedSequence Gameplay::bridgecall() {

@@ -25,39 +25,30 @@ TimedSequence Gameplay::completecal() {
     if (GameManager* gm = manager()) deactivate(need(gm->droopansenger, Menu::levelNo));
     co_await wait(6);
     engine().setListenerVolume(0);
-    if (GameManager* gm = manager()) activate(need(gm->celebrpanel));
-    cornerBannerMode();
-    co_await wait(6);
-    showInterstitial();
-    activate(need(completepanel));
-    co_await wait(0.5);
-    if (GameManager* gm = manager()) deactivate(need(gm->celebrpanel));
+    co_await levelFinish(*this, completepanel);
 }
 
 TimedSequence Gameplay::failcall() {
-    if (Menu::levelNo == 2) {
-        deactivate(playerbtn());
-        setAnimationEnabled(need(traianim), false);
-        activate(need(effectfire));
-        activate(need(effectfire1));
-        activate(need(faircame));
-        haltTrain();
-        setEmergencyBrake(false);
-        co_await wait(2);
-        engine().setListenerVolume(0);
-        co_await wait(2.7);
-        activate(need(failpanel));
-    } else if (Menu::levelNo == 3) {
-        deactivate(playerbtn());
-        activate(need(effectfire));
-        activate(need(effectfire1));
-        haltTrain();
-        setEmergencyBrake(false);
-        co_await wait(2);
-        engine().setListenerVolume(0);
-        co_await wait(2.7);
-        activate(need(failpanel));
-    }
+    const LevelRow* row = levelRow();
+    if (!row) co_return;
+    if (row->crash == LevelRow::Crash::FireCamera)
+        co_await crash(true);
+    else if (row->crash == LevelRow::Crash::Fire)
+        co_await crash(false);
+}
+
+TimedSequence Gameplay::crash(bool withTrainAnimation) {
+    deactivate(playerbtn());
+    if (withTrainAnimation) setAnimationEnabled(need(traianim), false);
+    activate(need(effectfire));
+    activate(need(effectfire1));
+    if (withTrainAnimation) activate(need(faircame));
+    haltTrain();
+    setEmergencyBrake(false);
+    co_await wait(2);
+    engine().setListenerVolume(0);
+    co_await wait(2.7);
+    activate(need(failpanel));
 }
 
 TimedSequence Gameplay::traincomcall() {

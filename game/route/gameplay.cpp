@@ -1,11 +1,13 @@
 #include "game/route/gameplay.h"
 
+#include "game/frontend/menu.h"
 #include "game/level/game_manager.h"
 #include "game/level/shared_operations.h"
 #include "packages/rail/locomotive_controller.h"
 #include "platform/animation/animation_controller.h"
 #include "platform/engine/engine.h"
 #include "platform/physics/box_collider.h"
+#include "platform/scene/scene.h"
 #include "platform/scene/scene_object.h"
 
 namespace ts {
@@ -120,6 +122,15 @@ void Gameplay::lv4opendoor() {
 
 void Gameplay::imagebrack() {
     startSequence("imagebrackcall");
+}
+
+const LevelRow* Gameplay::levelRow() const {
+    return levelRowOf(scene().levels(), Menu::levelNo);
+}
+
+TimedSequence Gameplay::runLevelSteps(const LevelSteps& steps) {
+    if (steps.empty()) co_return;
+    if (GameManager* gm = manager()) co_await gm->runSteps(steps);
 }
 
 GameManager* Gameplay::manager() const {

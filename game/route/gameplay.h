@@ -3,6 +3,7 @@
 // to the body entering tagged trigger volumes along the route, starting the
 // named timed sequences of the events. Its 63 references are filled by the
 // scene, in this declaration order.
+#include "game/level/level_row.h"
 #include "platform/audio/sound_source.h"
 #include "platform/scene/component.h"
 #include "platform/scene/kind_registry.h"
@@ -123,6 +124,12 @@ class Gameplay : public Component {
     TimedSequence reverscall();
 
   private:
+    // The chosen level's row in the scene's levels, or null (no level
+    // behaviour of the route events then).
+    const LevelRow* levelRow() const;
+    // Runs a step list of the level row through GameManager.instance; an
+    // empty list does nothing.
+    TimedSequence runLevelSteps(const LevelSteps& steps);
     // GameManager.instance, or null with one log line.
     GameManager* manager() const;
     // GameManager.playerbtn of the running controller, or null with one log line.
@@ -135,8 +142,11 @@ class Gameplay : public Component {
     void setBrakeSound(bool playing) const;
     // Enables or disables the active locomotive, its flags untouched.
     void setLocomotiveEnabled(bool on) const;
-    // The halt of lefttruncall: left arrow and hint 2 shown, train stopped and braked.
-    void leftTurnHalt();
+    // The crash that failcall plays: the driving controls hidden, the fire
+    // effects shown, the train halted, and 4.7 s later the fail panel. With
+    // `withTrainAnimation` the train's animation stops and the fire camera
+    // is shown too.
+    TimedSequence crash(bool withTrainAnimation);
 };
 
 }  // namespace ts

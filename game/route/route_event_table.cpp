@@ -133,18 +133,12 @@ void Gameplay::triggerEntry(BoxCollider& volume) {
          }},
         {"flyover",
          [](Gameplay& g, BoxCollider& v) {
-             // Two independent tests of the level index; at most one holds.
-             if (Menu::levelNo == 3) {
+             // Only on a level whose row names a fly-over camera.
+             const LevelRow* row = g.levelRow();
+             if (row && row->flyoverCamera) {
                  deactivate(g.playerbtn());
                  g.disarm(v);
-                 activate(g.need(g.flycame));
-                 haltTrain();
-                 g.startSequence("flyovercall");
-             }
-             if (Menu::levelNo == 4) {
-                 deactivate(g.playerbtn());
-                 g.disarm(v);
-                 activate(g.need(g.flycame5));
+                 activate(g.need(g.*(row->flyoverCamera)));
                  haltTrain();
                  g.startSequence("flyovercall");
              }

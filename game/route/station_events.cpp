@@ -13,8 +13,8 @@ TimedSequence Gameplay::dooropencall() {
     haltTrain();
     activate(need(Camer));
     if (GameManager* gm = manager()) deactivate(need(gm->mainCame));
-    // At level index 3 the main camera stays on beside the station camera.
-    if (Menu::levelNo == 3) {
+    // On some levels the main camera stays on beside the station camera.
+    if (const LevelRow* row = levelRow(); row && row->mainCameraAtStations) {
         if (GameManager* gm = manager()) activate(need(gm->mainCame));
     }
     co_return;
@@ -33,24 +33,11 @@ TimedSequence Gameplay::lv4opendoorcall() {
     deactivate(need(passengercam4));
     activate(need(lv4finshcame));
     co_await wait(12);
-    if (GameManager* gm = manager()) activate(need(gm->celebrpanel));
-    cornerBannerMode();
-    co_await wait(6);
-    showInterstitial();
-    activate(need(completepanel));
-    co_await wait(0.5);
-    if (GameManager* gm = manager()) deactivate(need(gm->celebrpanel));
+    co_await levelFinish(*this, completepanel);
 }
 
 TimedSequence Gameplay::callwagon() {
-    if (Menu::levelNo == 2) {
-        activate(need(wagonfinish));
-        deactivate(need(wagonstart));
-    } else if (Menu::levelNo == 3) {
-        activate(need(wagonfinish4));
-        deactivate(need(wagonstart4));
-    }
-    co_return;
+    if (const LevelRow* row = levelRow()) co_await runLevelSteps(row->wagon);
 }
 
 TimedSequence Gameplay::lettextcall() {
@@ -66,21 +53,7 @@ TimedSequence Gameplay::lettextcall() {
 }
 
 TimedSequence Gameplay::lvltraincall() {
-    if (Menu::levelNo == 1) {
-        activate(need(trainduringlevel));
-        co_await wait(1.5);
-        activate(need(hornsound));
-        co_await wait(1.7);
-        deactivate(need(hornsound));
-        co_await wait(10);
-        deactivate(need(trainduringlevel));
-    } else if (Menu::levelNo == 2) {
-        activate(need(trainroad));
-        co_await wait(1.5);
-        activate(need(hornsound));
-        co_await wait(1.7);
-        deactivate(need(hornsound));
-    }
+    if (const LevelRow* row = levelRow()) co_await runLevelSteps(row->passingTrain);
 }
 
 }  // namespace ts

@@ -7,24 +7,8 @@
 
 namespace ts {
 
-void Gameplay::leftTurnHalt() {
-    setHintPanel(true);
-    showHint(0, false);
-    showHint(2, true);
-    showHint(4, false);
-    activate(need(lefttrunarow));
-    deactivate(need(Righttrunarow));
-    haltTrain();
-    setEmergencyBrake(true);
-}
-
 TimedSequence Gameplay::lefttruncall() {
-    if (Menu::levelNo == 0) {
-        leftTurnHalt();
-        co_await wait(0);
-    } else if (Menu::levelNo == 1) {
-        leftTurnHalt();
-    }
+    if (const LevelRow* row = levelRow()) co_await runLevelSteps(row->leftTurn);
 }
 
 TimedSequence Gameplay::Righttruncall() {

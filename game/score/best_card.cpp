@@ -1,21 +1,16 @@
 #include "game/score/best_card.h"
 
+#include "game/frontend/completion_keys.h"
 #include "platform/engine/engine.h"
 
 namespace ts {
-
-namespace {
-
-constexpr int kLevels = 5;
-
-}  // namespace
 
 std::string bestKey(int levelIndex, const char* figure) {
     return "best" + std::to_string(levelIndex + 1) + "." + figure;
 }
 
 ScoreCard readBestCard(const Engine& engine, int levelIndex) {
-    if (levelIndex < 0 || levelIndex >= kLevels) return {};
+    if (levelIndex < 0 || levelIndex >= levelCount()) return {};
     ScoreCard card;
     card.reaction = engine.storeGet(bestKey(levelIndex, "reaction"), -1);
     card.choices = engine.storeGet(bestKey(levelIndex, "choices"), -1);
@@ -27,7 +22,7 @@ ScoreCard readBestCard(const Engine& engine, int levelIndex) {
 }
 
 bool recordBestCard(Engine& engine, int levelIndex, const ScoreCard& card) {
-    if (levelIndex < 0 || levelIndex >= kLevels || !plausibleCard(card)) return false;
+    if (levelIndex < 0 || levelIndex >= levelCount() || !plausibleCard(card)) return false;
     if (!betterCard(card, readBestCard(engine, levelIndex))) return false;
     // Stars 0 first: until the last write lands, the figures read as no best.
     bool ok = engine.storeSet(bestKey(levelIndex, "stars"), 0);

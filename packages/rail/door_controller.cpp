@@ -12,7 +12,8 @@ void DoorController::describe(KindBuilder<DoorController>& k) {
 }
 
 void DoorController::setOpen(bool open) {
-    scene().record(TraceKind::TrainControl, object().name() + "/cabinRightDoor", open);
+    if (scene().tracing())
+        scene().record(TraceKind::TrainControl, object().name() + "/cabinRightDoor", open);
     open_ = open;
     if (doorAnimation) doorAnimation->setEnabled(open);
 }

@@ -6,7 +6,7 @@
 
 namespace ts {
 
-class DoorController : public Component {
+class DoorController final : public Component {
   public:
     static constexpr const char* kindName = "DoorController";
     static void describe(KindBuilder<DoorController>& k);

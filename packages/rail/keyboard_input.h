@@ -16,7 +16,7 @@ struct KeySettings {
                 cabinRightDoor = "O";
 };
 
-class KeyboardInput : public Component {
+class KeyboardInput final : public Component {
   public:
     static constexpr const char* kindName = "KeyboardInput";
     static void describe(KindBuilder<KeyboardInput>& k);

@@ -63,7 +63,8 @@ void LocomotiveController::describe(KindBuilder<LocomotiveController>& k) {
 }
 
 void LocomotiveController::traceWrite(const char* field, TraceValue value) {
-    scene().record(TraceKind::TrainControl, object().name() + "/" + field, std::move(value));
+    if (scene().tracing())
+        scene().record(TraceKind::TrainControl, object().name() + "/" + field, std::move(value));
 }
 
 bool LocomotiveController::acceptNumber(const char* field, float value) {

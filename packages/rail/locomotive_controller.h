@@ -29,7 +29,7 @@ namespace ts {
 
 class Train;
 
-class LocomotiveController : public Component {
+class LocomotiveController final : public Component {
   public:
     static constexpr const char* kindName = "LocomotiveController";
     static void describe(KindBuilder<LocomotiveController>& k);

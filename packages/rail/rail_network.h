@@ -13,7 +13,7 @@ namespace ts {
 
 class Train;
 
-class RailNetwork : public Component {
+class RailNetwork final : public Component {
   public:
     static constexpr const char* kindName = "RailNetwork";
     static void describe(KindBuilder<RailNetwork>& k);

@@ -13,7 +13,7 @@ namespace ts {
 
 class RailNetwork;
 
-class SwitchTrigger : public Component {
+class SwitchTrigger final : public Component {
   public:
     static constexpr const char* kindName = "SwitchTrigger";
     static void describe(KindBuilder<SwitchTrigger>& k);

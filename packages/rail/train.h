@@ -25,7 +25,7 @@ namespace ts {
 class RailNetwork;
 class TrackNetwork;
 
-class Train : public Component {
+class Train final : public Component {
   public:
     static constexpr const char* kindName = "Train";
     static void describe(KindBuilder<Train>& k);

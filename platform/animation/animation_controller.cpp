@@ -114,8 +114,10 @@ void AnimationController::apply(double from, double to) {
     SceneObject& o = object();
     Quat q = Quat::fromEuler(r);
     if (o.parent()) {
-        o.placeSilently(o.parent()->worldPosition() + o.parent()->worldRotation().rotate(p),
-                        o.parent()->worldRotation() * q);
+        Vec3 pp;
+        Quat pr;
+        o.parent()->worldPlacement(pp, pr);
+        o.placeSilently(pp + pr.rotate(p), pr * q);
     } else {
         o.placeSilently(p, q);
     }

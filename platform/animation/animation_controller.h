@@ -21,7 +21,7 @@ struct AnimationKey {
     std::vector<std::pair<SceneObject*, bool>> activations;
 };
 
-class AnimationController : public Component {
+class AnimationController final : public Component {
   public:
     static constexpr const char* kindName = "AnimationController";
     static void describe(KindBuilder<AnimationController>& k);

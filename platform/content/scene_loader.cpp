@@ -1,6 +1,7 @@
 #include "platform/content/scene_loader.h"
 
 #include <algorithm>
+#include <any>
 #include <exception>
 #include <memory>
 
@@ -102,6 +103,37 @@ void readCustom(const PlannedField& f, Component& c, const std::string& context,
         errors.add(*f.json, context + ambiguityMessage(plan, name, errors.currentFile()));
 }
 
+// Reads the declared levels through the registry's level reader; each error
+// is added at the position the reader gives or else at the level's value.
+std::vector<std::any> readLevels(const KindRegistry& kinds, const ScenePlan& plan,
+                                 ContentErrors& errors) {
+    std::vector<std::any> levels;
+    for (std::size_t i = 0; i < plan.levels.size(); ++i) {
+        const ScenePlan::Level& level = plan.levels[i];
+        std::any made;
+        std::string error;
+        if (kinds.levelReader()) {
+            try {
+                error = kinds.levelReader()(*level.json, made);
+            } catch (const std::exception& e) {
+                error = std::string("could not be read: ") + e.what();
+            }
+        } else {
+            made = *level.json;
+        }
+        if (!error.empty()) {
+            errors.setFile(level.file);
+            int line = level.json->line, column = level.json->column;
+            std::string_view rest = error;
+            splitPosition(error, line, column, rest);
+            errors.add(line, column, "level " + std::to_string(i + 1) + ": " + std::string(rest));
+        }
+        levels.push_back(std::move(made));
+    }
+    errors.setFile(0);
+    return levels;
+}
+
 // Builds the plan into `scene`: every object first (so that references resolve
 // whatever their order in the file), then every component, then the fields.
 // Only custom fields can fail here; their errors go to `errors`.
@@ -158,11 +190,11 @@ void buildPlan(const ScenePlan& plan, Scene& scene, ContentErrors& errors) {
     errors.setFile(0);
 }
 
-// Parses and plans `text`, reading its includes through `readInclude`; false
-// when `errors` has any line.
+// Parses and plans `text`, reading its includes through `readInclude`, and
+// reads its levels; false when `errors` has any line.
 bool check(const KindRegistry& kinds, std::string_view text, std::string_view expectedScene,
            const IncludeReader& readInclude, JsonParseResult& doc, ScenePlan& plan,
-           ContentErrors& errors) {
+           std::vector<std::any>& levels, ContentErrors& errors) {
     if (text.size() > kMaxContentBytes) {
         errors.add(1, 1,
                    "file too large (" + std::to_string(text.size()) +
@@ -176,6 +208,7 @@ bool check(const KindRegistry& kinds, std::string_view text, std::string_view ex
         return false;
     }
     plan = planScene(doc.root, kinds, expectedScene, errors, readInclude);
+    if (!errors.full()) levels = readLevels(kinds, plan, errors);
     return errors.empty();
 }
 
@@ -226,7 +259,8 @@ std::vector<std::string> validateSceneContent(const KindRegistry& kinds, std::st
         };
         JsonParseResult doc;
         ScenePlan plan;
-        check(kinds, text, expectedScene, readInclude, doc, plan, errors);
+        std::vector<std::any> levels;
+        check(kinds, text, expectedScene, readInclude, doc, plan, levels, errors);
         if (loads) noteLoads(plan, *loads);
         // Custom fields of the entries that passed are worth checking even when
         // others failed: one run reports as much as it can.
@@ -235,6 +269,24 @@ std::vector<std::string> validateSceneContent(const KindRegistry& kinds, std::st
         errors.add(1, 1, std::string("content could not be checked: ") + e.what());
     }
     return errors.lines();
+}
+
+int countDeclaredLevels(const KindRegistry& kinds, std::string_view text,
+                        std::string_view fileName) {
+    ContentErrors errors{std::string(fileName)};
+    try {
+        HeadlessBackend files;
+        const std::filesystem::path root = rootFor(fileName, {});
+        IncludeReader readInclude = [&files, &root](const std::filesystem::path& path,
+                                                    std::string& error) {
+            return readContentFile(files, root, path, error);
+        };
+        JsonParseResult doc = parseJson(text, errors.fileName());
+        if (!doc.ok()) return 0;
+        return static_cast<int>(planScene(doc.root, kinds, {}, errors, readInclude).levels.size());
+    } catch (const std::exception&) {
+        return 0;
+    }
 }
 
 bool loadSceneContent(Scene& scene, std::string_view text, std::string_view fileName,
@@ -249,11 +301,16 @@ bool loadSceneContent(Scene& scene, std::string_view text, std::string_view file
         };
         JsonParseResult doc;
         ScenePlan plan;
-        if (check(scene.engine().kinds(), text, scene.name(), readInclude, doc, plan, errors)) {
+        std::vector<std::any> levels;
+        if (check(scene.engine().kinds(), text, scene.name(), readInclude, doc, plan, levels,
+                  errors)) {
             if (plan.hasCustomFields) checkCustomFields(plan, errors);
             // Readers depend only on their JSON and the names, so one that passed
             // on the scratch scene passes here: the scene is built whole or not at all.
-            if (errors.empty()) buildPlan(plan, scene, errors);
+            if (errors.empty()) {
+                buildPlan(plan, scene, errors);
+                scene.setLevels(std::move(levels));
+            }
         }
     } catch (const std::exception& e) {
         errors.add(1, 1, std::string("content could not be loaded: ") + e.what());

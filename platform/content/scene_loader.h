@@ -47,4 +47,9 @@ std::vector<std::string> validateSceneContent(const KindRegistry& kinds, std::st
                                               const std::filesystem::path& contentRoot = {},
                                               SceneLoads* loads = nullptr);
 
+// The number of levels the scene file `text` declares through its included
+// level files (read from disk); 0 when it declares none or cannot be read.
+int countDeclaredLevels(const KindRegistry& kinds, std::string_view text,
+                        std::string_view fileName);
+
 }  // namespace ts

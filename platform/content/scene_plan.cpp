@@ -176,10 +176,15 @@ class Planner {
             } else if (!objects) {
                 errors_.add(root, "the included file has no \"objects\"");
             } else {
-                for (const auto& [key, value] : root.members())
-                    if (key != "objects")
+                for (const auto& [key, value] : root.members()) {
+                    if (key == "level") {
+                        plan_.levels.push_back({file, &value});
+                    } else if (key != "objects") {
                         errors_.add(value, "unknown member " + inQuotes(key) +
-                                               " (an included file has only \"objects\")");
+                                               " (an included file has \"objects\" and, for a "
+                                               "level, \"level\")");
+                    }
+                }
                 includeStack_.push_back(fullName);
                 readObjectList(*objects, parent, "", depth + 1);
                 includeStack_.pop_back();
@@ -421,8 +426,8 @@ class Planner {
         }
         const auto& items = v.items();
         bool ok = true;
-        if (f.perLevel && items.size() != static_cast<std::size_t>(kLevelCount)) {
-            errors_.add(v, context + "a per-level list has " + std::to_string(kLevelCount) +
+        if (f.perLevel && items.size() != static_cast<std::size_t>(plan_.levelCount())) {
+            errors_.add(v, context + "a per-level list has " + std::to_string(plan_.levelCount()) +
                                " entries (one per level), found " + std::to_string(items.size()));
             ok = false;
         }

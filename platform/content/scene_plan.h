@@ -19,6 +19,9 @@ namespace ts {
 class ContentErrors;
 struct JsonValue;
 
+// Entries of a per-level list in a scene that declares no levels.
+inline constexpr int kLevelCount = 5;
+
 struct PlannedObject {
     std::string name;
     int parent = -1;  // index in ScenePlan::objects, created before this one
@@ -62,6 +65,18 @@ struct ScenePlan {
     // The scene file (0) and every file it included, in the order they were read;
     // the indices are those of ContentErrors.
     std::vector<std::string> files;
+    // The levels the included files declare ({"level": {...}, "objects": [...]}),
+    // in the order the files were read: level index i is levels[i].
+    struct Level {
+        int file = 0;
+        const JsonValue* json = nullptr;
+    };
+    std::vector<Level> levels;
+    // The number of entries of a per-level list: the declared levels, or
+    // kLevelCount in a scene that declares none.
+    int levelCount() const {
+        return levels.empty() ? kLevelCount : static_cast<int>(levels.size());
+    }
     // The parsed included files, which the plan's JSON pointers point into.
     std::vector<std::unique_ptr<JsonValue>> includedDocuments;
 };
@@ -78,9 +93,6 @@ inline constexpr int kMaxIncludeDepth = 16;
 inline constexpr int kMaxIncludedFiles = 64;
 inline constexpr std::size_t kMaxSceneObjects = 10000;
 
-// Entries of a per-level list: one per level index.
-inline constexpr int kLevelCount = 5;
-
 // Checks a parsed scene document against `kinds` and returns its plan. Every
 // problem is added to `errors`; entries with problems are left out of the plan
 // (an object keeps defaults, a component with an unusable kind is dropped, a bad
@@ -89,6 +101,7 @@ inline constexpr int kLevelCount = 5;
 //
 // An entry {"include": "levels/level1.json"} in any list of objects stands for
 // the objects of that file, {"objects": [...]}, read through `readInclude`
+// (a level file also declares its level: {"level": {...}, "objects": [...]})
 // relative to the directory of the file that names it (errors.fileName() for
 // the scene file). Without a reader an include is an error.
 ScenePlan planScene(const JsonValue& root, const KindRegistry& kinds,

@@ -21,7 +21,7 @@ struct Aabb {
     }
 };
 
-class BoxCollider : public Component {
+class BoxCollider final : public Component {
   public:
     static constexpr const char* kindName = "BoxCollider";
     static void describe(KindBuilder<BoxCollider>& k);

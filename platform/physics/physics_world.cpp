@@ -78,9 +78,20 @@ void PhysicsWorld::detect(Scene& scene) {
     entries_.clear();
     lastTests_ = 0;
     for (BodyState& body : bodies_) {
-        Aabb bb = body.collider->worldBounds();
-        CellRange cells{cellOf(bb.min.x), cellOf(bb.min.y), cellOf(bb.min.z),
-                        cellOf(bb.max.x), cellOf(bb.max.y), cellOf(bb.max.z)};
+        const BoxCollider& collider = *body.collider;
+        if (!body.boundsKnown || collider.object().placedSince(body.boundsAt) ||
+            !(body.center == collider.center) || !(body.size == collider.size)) {
+            body.boundsAt = SceneObject::placementClock();
+            body.center = collider.center;
+            body.size = collider.size;
+            const Aabb b = collider.worldBounds();
+            body.bounds = b;
+            body.boundsCells = {cellOf(b.min.x), cellOf(b.min.y), cellOf(b.min.z),
+                                cellOf(b.max.x), cellOf(b.max.y), cellOf(b.max.z)};
+            body.boundsKnown = true;
+        }
+        const Aabb bb = body.bounds;
+        const CellRange cells = body.boundsCells;
         if (body.gatheredAt != gridVersion_ || !(body.cells == cells)) gather(body, cells);
         candidates_.clear();
         for (BoxCollider* v : body.nearby) {

@@ -7,6 +7,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/physics/box_collider.h"
+
 namespace ts {
 
 class BoxCollider;
@@ -40,6 +42,14 @@ class PhysicsWorld {
         CellRange cells;
         std::uint64_t gatheredAt = 0;  // the grid version they were gathered at
         std::vector<BoxCollider*> nearby;
+        // The body's world box and its cells, computed at placement stamp
+        // boundsAt from the collider's center and size; kept while the body and
+        // its ancestors stay where they were (a standing train).
+        bool boundsKnown = false;
+        std::uint64_t boundsAt = 0;
+        Vec3 center, size;
+        Aabb bounds;
+        CellRange boundsCells;
     };
     static std::int64_t cellKey(int x, int y, int z);
     void insert(BoxCollider& volume);

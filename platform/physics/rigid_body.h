@@ -7,7 +7,7 @@
 
 namespace ts {
 
-class RigidBody : public Component {
+class RigidBody final : public Component {
   public:
     static constexpr const char* kindName = "RigidBody";
     static void describe(KindBuilder<RigidBody>& k);

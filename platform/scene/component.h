@@ -47,6 +47,8 @@ class Component {
     Scene& scene() const;
     Engine& engine() const;
     const KindInfo& kind() const { return *kind_; }
+    // The kind's key (KindInfo::key), kept here so that a lookup reads no KindInfo.
+    const void* kindKey() const { return kindKey_; }
     std::string_view kindName() const;
 
     bool enabled() const { return enabled_; }
@@ -113,6 +115,7 @@ class Component {
 
     SceneObject* object_ = nullptr;
     const KindInfo* kind_ = nullptr;
+    const void* kindKey_ = nullptr;
     std::shared_ptr<const int> life_;
     bool enabled_ = true;
     bool live_ = false;

@@ -2,6 +2,7 @@
 // Component kinds: each kind registers its name, its fields (so that content
 // binds them by name), its operations (so that buttons and delayed calls reach
 // them by name) and its timed sequences (started and stopped by name).
+#include <any>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -80,9 +81,18 @@ struct SequenceInfo {
     std::function<TimedSequence(Component&)> make;
 };
 
+// One address per component type, the same in every engine: comparing it is
+// the cheap way to ask whether a component is of a final type.
+template <class T>
+const void* kindKey() {
+    static const char key = 0;
+    return &key;
+}
+
 struct KindInfo {
     std::string name;
     std::type_index type = typeid(void);
+    const void* key = nullptr;                           // kindKey<T>() of the kind's type
     std::function<std::unique_ptr<Component>()> create;  // null for kinds content cannot create
     std::uint8_t stepMask = 0;  // which of the frame, physics and late steps the kind overrides
     std::vector<FieldInfo> fields;
@@ -124,7 +134,16 @@ class KindRegistry {
     const KindInfo* find(std::type_index type) const;
     std::vector<const KindInfo*> all() const;
 
+    // Reads the "level" member of a level file into what the scene keeps of
+    // it (Scene::levels); returns "" or an error, which may start with the
+    // "line:column: " of the value at fault. Without a reader a declared
+    // level is kept as a copy of its JSON.
+    using LevelReader = std::function<std::string(const JsonValue& level, std::any& out)>;
+    void setLevelReader(LevelReader reader) { levelReader_ = std::move(reader); }
+    const LevelReader& levelReader() const { return levelReader_; }
+
   private:
+    LevelReader levelReader_;
     std::vector<std::unique_ptr<KindInfo>> owned_;
     std::map<std::string, KindInfo*, std::less<>> byName_;
     std::map<std::type_index, KindInfo*> byType_;

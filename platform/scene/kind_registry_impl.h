@@ -11,6 +11,7 @@ KindInfo& KindRegistry::add() {
     auto info = std::make_unique<KindInfo>();
     info->name = T::kindName;
     info->type = typeid(T);
+    info->key = kindKey<T>();
     if constexpr (std::is_default_constructible_v<T>) {
         info->create = [] { return std::unique_ptr<Component>(new T()); };
     }

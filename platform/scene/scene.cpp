@@ -61,6 +61,10 @@ void Scene::record(TraceKind kind, std::string_view object, TraceValue value) co
     engine_->record(this, kind, object, std::move(value));
 }
 
+bool Scene::tracing() const {
+    return engine_->trace().enabled();
+}
+
 void Scene::unroot(SceneObject& o) {
     roots_.erase(std::remove(roots_.begin(), roots_.end(), &o), roots_.end());
 }
@@ -208,6 +212,7 @@ SceneObject& Scene::copyObject(const SceneObject& original) {
         to.tag_ = from.tag_;
         to.localPosition_ = from.localPosition_;
         to.localRotation_ = from.localRotation_;
+        to.markPlaced();
         to.localScale_ = from.localScale_;
         copies[&from] = &to;
         order.emplace_back(&from, &to);
@@ -217,6 +222,7 @@ SceneObject& Scene::copyObject(const SceneObject& original) {
     SceneObject& root = makeCopies(makeCopies, original, nullptr);
     root.localPosition_ = original.worldPosition();
     root.localRotation_ = original.worldRotation();
+    root.markPlaced();
 
     // Then the components; kinds that content cannot create are left out.
     std::map<const Component*, Component*> componentCopies;

@@ -2,6 +2,7 @@
 // A loaded scene: its objects, the step lists of its components, its timed
 // sequences and delayed calls, its physics world and its rendering settings.
 // Everything in it ends with it.
+#include <any>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -44,6 +45,12 @@ class Scene {
     const std::string& skyMaterial() const { return sky_; }
     void setSkyMaterial(std::string material);
 
+    // The levels the scene's content declares, one per level index in the
+    // order their files were included, each as the registry's level reader
+    // made it (KindRegistry::setLevelReader); empty for a scene without levels.
+    const std::vector<std::any>& levels() const { return levels_; }
+    void setLevels(std::vector<std::any> levels) { levels_ = std::move(levels); }
+
     SequenceScheduler& scheduler() { return scheduler_; }
     PhysicsWorld& physics() { return physics_; }
 
@@ -60,6 +67,9 @@ class Scene {
 
     // Records a write in the trace, attributed to this scene.
     void record(TraceKind kind, std::string_view object, TraceValue value = {}) const;
+    // True when the engine keeps a trace: callers skip building labels and
+    // values that no trace records.
+    bool tracing() const;
 
   private:
     friend class SceneObject;
@@ -80,6 +90,7 @@ class Scene {
     bool begun_ = false;
     bool ending_ = false;
     std::string sky_;
+    std::vector<std::any> levels_;
     std::vector<std::unique_ptr<SceneObject>> objects_;
     std::vector<SceneObject*> roots_;
     std::vector<Component*> lists_[3];

@@ -7,8 +7,23 @@
 
 namespace ts {
 
+namespace {
+std::uint64_t placements = 0;
+}  // namespace
+
+std::uint64_t SceneObject::placementClock() {
+    return placements;
+}
+
+void SceneObject::markPlaced() {
+    placedAt_ = ++placements;
+}
+
 SceneObject::SceneObject(Scene& scene, std::string name)
-    : scene_(&scene), name_(std::move(name)), life_(std::make_shared<const int>(0)) {}
+    : scene_(&scene),
+      name_(std::move(name)),
+      placedAt_(++placements),
+      life_(std::make_shared<const int>(0)) {}
 
 SceneObject::~SceneObject() = default;
 
@@ -43,6 +58,7 @@ void SceneObject::setParent(SceneObject* parent, bool keepWorld) {
         scene_->unroot(*this);
     }
     parent_ = parent;
+    markPlaced();
     if (parent_) {
         parent_->children_.push_back(this);
     } else {
@@ -60,16 +76,21 @@ void SceneObject::setParent(SceneObject* parent, bool keepWorld) {
 void SceneObject::setLocalPosition(Vec3 p) {
     scene_->record(TraceKind::LocalPosition, name_, p);
     localPosition_ = p;
+    markPlaced();
 }
 
 void SceneObject::setLocalRotation(Quat q) {
-    scene_->record(TraceKind::LocalRotation, name_, q.toEuler());
+    if (scene_->tracing()) scene_->record(TraceKind::LocalRotation, name_, q.toEuler());
     localRotation_ = q.normalized();
+    markPlaced();
 }
 
 Vec3 SceneObject::worldPosition() const {
     if (!parent_) return localPosition_;
-    return parent_->worldPosition() + parent_->worldRotation().rotate(localPosition_);
+    Vec3 p;
+    Quat r;
+    parent_->worldPlacement(p, r);
+    return p + r.rotate(localPosition_);
 }
 
 Quat SceneObject::worldRotation() const {
@@ -77,27 +98,54 @@ Quat SceneObject::worldRotation() const {
     return parent_->worldRotation() * localRotation_;
 }
 
+void SceneObject::worldPlacement(Vec3& position, Quat& rotation) const {
+    if (!parent_) {
+        position = localPosition_;
+        rotation = localRotation_;
+        return;
+    }
+    Vec3 p;
+    Quat r;
+    parent_->worldPlacement(p, r);
+    position = p + r.rotate(localPosition_);
+    rotation = r * localRotation_;
+}
+
 void SceneObject::setWorldPosition(Vec3 p) {
     scene_->record(TraceKind::WorldPosition, name_, p);
-    localPosition_ =
-        parent_ ? parent_->worldRotation().conjugate().rotate(p - parent_->worldPosition()) : p;
+    markPlaced();
+    if (!parent_) {
+        localPosition_ = p;
+        return;
+    }
+    Vec3 pp;
+    Quat pr;
+    parent_->worldPlacement(pp, pr);
+    localPosition_ = pr.conjugate().rotate(p - pp);
 }
 
 void SceneObject::setWorldRotation(Quat q) {
     localRotation_ =
         parent_ ? (parent_->worldRotation().conjugate() * q).normalized() : q.normalized();
-    scene_->record(TraceKind::LocalRotation, name_, localRotation_.toEuler());
+    markPlaced();
+    if (scene_->tracing())
+        scene_->record(TraceKind::LocalRotation, name_, localRotation_.toEuler());
 }
 
 void SceneObject::rotateLocal(Vec3 axis, float degrees) {
     localRotation_ = (localRotation_ * Quat::axisAngle(axis, degrees)).normalized();
-    scene_->record(TraceKind::LocalRotation, name_, localRotation_.toEuler());
+    markPlaced();
+    if (scene_->tracing())
+        scene_->record(TraceKind::LocalRotation, name_, localRotation_.toEuler());
 }
 
 void SceneObject::placeSilently(Vec3 p, Quat q) {
+    markPlaced();
     if (parent_) {
-        Quat pr = parent_->worldRotation();
-        localPosition_ = pr.conjugate().rotate(p - parent_->worldPosition());
+        Vec3 pp;
+        Quat pr;
+        parent_->worldPlacement(pp, pr);
+        localPosition_ = pr.conjugate().rotate(p - pp);
         localRotation_ = (pr.conjugate() * q).normalized();
     } else {
         localPosition_ = p;
@@ -115,6 +163,7 @@ Component& SceneObject::attach(std::unique_ptr<Component> component, const KindI
     Component& c = *component;
     c.object_ = this;
     c.kind_ = &kind;
+    c.kindKey_ = kind.key;
     c.stepMask_ = kind.stepMask;
     for (const auto& label : kind.labelers) label(c);
     components_.push_back(std::move(component));

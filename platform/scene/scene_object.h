@@ -2,6 +2,7 @@
 // A scene object: a named, tagged node with a transform, ordered children and
 // components. Deactivating an object deactivates its subtree in the hierarchy
 // while every child keeps its own active flag.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -57,6 +58,8 @@ class SceneObject {
     void setLocalScale(Vec3 s) { localScale_ = s; }
     Vec3 worldPosition() const;
     Quat worldRotation() const;
+    // Both in one walk up the parents (the same values as the two above).
+    void worldPlacement(Vec3& position, Quat& rotation) const;
     void setWorldPosition(Vec3 p);
     void setWorldRotation(Quat q);
     // Turns the object about one of its own axes by `degrees`.
@@ -64,14 +67,32 @@ class SceneObject {
     // Moves without recording in the trace (the rail vehicles move every step).
     void placeSilently(Vec3 worldPosition, Quat worldRotation);
 
+    // Placement stamps: every write of an object's local position, rotation or
+    // parent takes the next value of one clock. placementClock() is its value
+    // now; placedSince(stamp) is true when this object or an ancestor was
+    // written after `stamp`, so that a world placement computed at `stamp` is
+    // still valid while it is false.
+    static std::uint64_t placementClock();
+    bool placedSince(std::uint64_t stamp) const {
+        for (const SceneObject* o = this; o; o = o->parent_)
+            if (o->placedAt_ > stamp) return true;
+        return false;
+    }
+
     // Adds a component of kind T (registered on first use).
     template <class T, class... Args>
     T& add(Args&&... args);
-    // The first component of kind T (or derived from it), or null.
+    // The first component of kind T (or derived from it), or null. A final T
+    // is found by its kind's key, without a dynamic cast.
     template <class T>
     T* find() const {
-        for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        if constexpr (std::is_final_v<T>) {
+            for (const auto& c : components_)
+                if (c->kindKey_ == kindKey<T>()) return static_cast<T*>(c.get());
+        } else {
+            for (const auto& c : components_)
+                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        }
         return nullptr;
     }
     Component* findByKind(std::string_view kindName) const;
@@ -91,6 +112,7 @@ class SceneObject {
   private:
     friend class Scene;
     void refreshHierarchy();
+    void markPlaced();
     void markDestroyed();
 
     Scene* scene_;
@@ -105,6 +127,7 @@ class SceneObject {
     Vec3 localPosition_;
     Quat localRotation_;
     Vec3 localScale_{1, 1, 1};
+    std::uint64_t placedAt_;
     std::vector<std::unique_ptr<Component>> components_;
     std::shared_ptr<const int> life_;
 };

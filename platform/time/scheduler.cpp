@@ -2,8 +2,9 @@
 
 namespace ts {
 
-void scheduleWait(SequenceScheduler& scheduler, std::uint32_t run, Wait w) {
-    scheduler.schedule(run, w);
+void scheduleWait(SequenceScheduler& scheduler, std::uint32_t run, Wait w,
+                  std::coroutine_handle<> at) {
+    scheduler.schedule(run, w, at);
 }
 
 SequenceScheduler::~SequenceScheduler() {
@@ -23,6 +24,7 @@ void SequenceScheduler::start(Component* owner, std::string_view name, TimedSequ
     }
     Run& r = runs_[id];
     r.handle = h;
+    r.waiting = h;
     r.owner = owner;
     r.name.assign(name);
     r.generation++;
@@ -39,8 +41,15 @@ void SequenceScheduler::resume(std::uint32_t id) {
     Run& r = runs_[id];
     r.executing = true;
     TimedSequence::Handle h = r.handle;
-    h.resume();
-    // The vector may have grown while the step ran (it started other runs).
+    TimedSequence::Handle at = r.waiting;
+    at.resume();
+    // An awaited sequence that ended hands over to its awaiter, in this step.
+    // (The vector may grow while a step runs: it may start other runs.)
+    while (at != h && at.done() && !runs_[id].stopRequested) {
+        at = at.promise().continuation;
+        runs_[id].waiting = at;
+        at.resume();
+    }
     Run& after = runs_[id];
     after.executing = false;
     if (h.done() || after.stopRequested) release(id);
@@ -52,6 +61,7 @@ void SequenceScheduler::release(std::uint32_t id) {
     r.live = false;
     TimedSequence::Handle h = r.handle;
     r.handle = {};
+    r.waiting = {};
     r.owner = nullptr;
     r.name.clear();
     r.generation++;
@@ -84,8 +94,9 @@ int SequenceScheduler::stopWhere(const Component* owner, const std::string_view*
     return stopped;
 }
 
-void SequenceScheduler::schedule(std::uint32_t run, Wait w) {
+void SequenceScheduler::schedule(std::uint32_t run, Wait w, std::coroutine_handle<> at) {
     Run& r = runs_[run];
+    r.waiting = TimedSequence::Handle::from_address(at.address());
     double base = w.real ? clock_.realTime : clock_.scaledTime;
     Entry e{base + (w.seconds > 0 ? w.seconds : 0), order_++, clock_.frame, run, r.generation};
     (w.real ? real_ : scaled_).push(e);

@@ -51,11 +51,12 @@ class SequenceScheduler {
     std::size_t pendingCallCount() const { return calls_.size(); }
 
     // Called by the waits of the runs (through scheduleWait).
-    void schedule(std::uint32_t run, Wait w);
+    void schedule(std::uint32_t run, Wait w, std::coroutine_handle<> at);
 
   private:
     struct Run {
         TimedSequence::Handle handle;
+        TimedSequence::Handle waiting;  // the sequence to resume: handle or one it awaits
         Component* owner = nullptr;
         std::string name;
         std::uint32_t generation = 0;

@@ -8,6 +8,15 @@
 //         co_await wait(1.5);
 //         loadScene("Gameplay 12");
 //     }
+//
+// A sequence may await another sequence, which then runs as part of it: its
+// first step at once, its waits as the outer's waits, and the outer goes on
+// in the step in which it ends. Stopping the outer run ends both.
+//
+//     TimedSequence Gameplay::completecal() {
+//         ...
+//         co_await levelFinish(*this, completepanel);
+//     }
 #include <coroutine>
 #include <cstdint>
 #include <exception>
@@ -29,8 +38,12 @@ inline Wait waitReal(double seconds) {
     return {seconds, true};
 }
 
-// Registers the suspended run `run` to resume after `w` (scheduler.cpp).
-void scheduleWait(SequenceScheduler& scheduler, std::uint32_t run, Wait w);
+// Registers the suspended run `run` to resume `at` (the waiting sequence,
+// the run's own or one it awaits) after `w` (scheduler.cpp).
+void scheduleWait(SequenceScheduler& scheduler, std::uint32_t run, Wait w,
+                  std::coroutine_handle<> at);
+// (Awaited sequences are resumed from the scheduler or inside the awaiting
+// step, never by symmetric transfer: the browser build has no tail calls.)
 
 class TimedSequence {
   public:
@@ -41,15 +54,22 @@ class TimedSequence {
         promise_type* promise;
         Wait w;
         bool await_ready() const noexcept { return false; }
-        void await_suspend(std::coroutine_handle<>) const {
-            scheduleWait(*promise->scheduler, promise->run, w);
+        void await_suspend(std::coroutine_handle<> at) const {
+            scheduleWait(*promise->scheduler, promise->run, w, at);
         }
         void await_resume() const noexcept {}
     };
 
+    // Runs an awaited sequence within the awaiting one's run. The awaiter
+    // owns the inner sequence, so ending the outer frame ends the inner one.
+    struct SequenceAwaiter;
+
     struct promise_type {
         SequenceScheduler* scheduler = nullptr;
         std::uint32_t run = 0;
+        // The awaiting sequence, if any: when this one ends after a wait, the
+        // scheduler resumes it in the same step.
+        Handle continuation;
 
         TimedSequence get_return_object() { return TimedSequence{Handle::from_promise(*this)}; }
         // Suspended until the scheduler has registered the run, which then
@@ -60,6 +80,7 @@ class TimedSequence {
         // Game logic raises no exceptions; one escaping a step is a programming error.
         void unhandled_exception() noexcept { std::terminate(); }
         WaitAwaiter await_transform(Wait w) { return {this, w}; }
+        SequenceAwaiter await_transform(TimedSequence&& inner);
     };
 
     TimedSequence() = default;
@@ -86,5 +107,26 @@ class TimedSequence {
     }
     Handle handle_;
 };
+
+struct TimedSequence::SequenceAwaiter {
+    TimedSequence inner;
+    bool await_ready() const noexcept { return !inner.handle_; }
+    // Runs the inner sequence's first step now, inside this step; the outer
+    // goes on at once when that step ended it, else when it ends later.
+    bool await_suspend(Handle outer) const {
+        promise_type& p = inner.handle_.promise();
+        p.scheduler = outer.promise().scheduler;
+        p.run = outer.promise().run;
+        p.continuation = outer;
+        inner.handle_.resume();
+        return !inner.handle_.done();
+    }
+    void await_resume() const noexcept {}
+};
+
+inline TimedSequence::SequenceAwaiter TimedSequence::promise_type::await_transform(
+    TimedSequence&& inner) {
+    return SequenceAwaiter{std::move(inner)};
+}
 
 }  // namespace ts

@@ -7,7 +7,7 @@
 
 namespace ts {
 
-class Button : public Component {
+class Button final : public Component {
   public:
     static constexpr const char* kindName = "Button";
     static void describe(KindBuilder<Button>& k);

@@ -12,7 +12,7 @@ void Image::describe(KindBuilder<Image>& k) {
 }
 
 void Image::setSprite(std::string sprite) {
-    scene().record(TraceKind::Sprite, object().name(), sprite);
+    if (scene().tracing()) scene().record(TraceKind::Sprite, object().name(), sprite);
     sprite_ = std::move(sprite);
 }
 

@@ -7,7 +7,7 @@
 
 namespace ts {
 
-class Image : public Component {
+class Image final : public Component {
   public:
     static constexpr const char* kindName = "Image";
     static void describe(KindBuilder<Image>& k);

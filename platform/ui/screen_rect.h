@@ -14,7 +14,7 @@ struct ScreenBox {
     bool contains(float x, float y) const { return x >= x0 && x <= x1 && y >= y0 && y <= y1; }
 };
 
-class ScreenRect : public Component {
+class ScreenRect final : public Component {
   public:
     static constexpr const char* kindName = "ScreenRect";
     static void describe(KindBuilder<ScreenRect>& k);

@@ -10,7 +10,7 @@
 
 namespace ts {
 
-class Slider : public Component {
+class Slider final : public Component {
   public:
     static constexpr const char* kindName = "Slider";
     static void describe(KindBuilder<Slider>& k);

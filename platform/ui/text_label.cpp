@@ -11,7 +11,7 @@ void TextLabel::describe(KindBuilder<TextLabel>& k) {
 }
 
 void TextLabel::setText(std::string text) {
-    scene().record(TraceKind::Text, object().name(), text);
+    if (scene().tracing()) scene().record(TraceKind::Text, object().name(), text);
     text_ = std::move(text);
 }
 

@@ -7,7 +7,7 @@
 
 namespace ts {
 
-class TextLabel : public Component {
+class TextLabel final : public Component {
   public:
     static constexpr const char* kindName = "TextLabel";
     static void describe(KindBuilder<TextLabel>& k);

@@ -6,7 +6,7 @@
 
 namespace ts {
 
-class Toggle : public Component {
+class Toggle final : public Component {
   public:
     static constexpr const char* kindName = "Toggle";
     static void describe(KindBuilder<Toggle>& k);

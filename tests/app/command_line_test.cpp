@@ -88,8 +88,11 @@ TEST(CommandLine, BadArgumentsNameWhatIsWrong) {
          "--seconds: expected seconds of game time above 0 and up to 86400, found \"-1\""},
         {"run --seconds nan",
          "--seconds: expected seconds of game time above 0 and up to 86400, found \"nan\""},
-        {"run --level 5", "--level: expected a level index from 0 to 4, found \"5\""},
-        {"run --level 1.5", "--level: expected a level index from 0 to 4, found \"1.5\""},
+        // The content's level count bounds --level once it is read (program_test).
+        {"run --level -1",
+         "--level: expected a level index from 0 to the last level, found \"-1\""},
+        {"run --level 1.5",
+         "--level: expected a level index from 0 to the last level, found \"1.5\""},
         {"run --fps 30 --fps 60", "--fps given twice"},
         {"run --quiet=yes", "--quiet takes no value"},
         {"run --quiet --verbose", "--quiet and --verbose cannot be combined"},

@@ -3,6 +3,8 @@
 // of a long route of volumes.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -77,6 +79,53 @@ TEST(TriggerVolume, OneEntryPerPassThroughTheVolume) {
     EXPECT_EQ(l.gateLog->lastOther, l.trainCollider) << "the volume receives the body's collider";
     EXPECT_EQ(l.f.eventsOf(TraceKind::TriggerEntry).size(), 2u);
     EXPECT_EQ(l.f.eventsOf(TraceKind::TriggerEntry)[0].object, "Gate");
+}
+
+// A standing body's world box is kept between physics steps; each way of moving it
+// must still reach the volume: its parent moved, it turned, its collider's box moved.
+TEST(TriggerVolume, StandingBodyIsSeenAgainOnceAnythingMovesIt) {
+    struct Case {
+        const char* how;
+        std::function<void(Line&)> move;
+    };
+    const std::vector<Case> cases = {
+        {"parent moved",
+         [](Line& l) {
+             l.train->parent()->setLocalPosition({50, 0, 0});
+         }},
+        {"parent turned about the gate",
+         [](Line& l) {
+             l.train->setLocalPosition({0, 0, 50});
+             l.f.runFrames(10);
+             l.train->parent()->rotateLocal({0, 1, 0}, 90);
+         }},
+        {"placed silently",
+         [](Line& l) {
+             l.train->placeSilently({50, 0, 0}, Quat{});
+         }},
+        {"collider box moved",
+         [](Line& l) {
+             l.trainCollider->center = {50, 0, 0};
+         }},
+        {"collider box grown",
+         [](Line& l) {
+             l.trainCollider->size = {120, 2, 2};
+         }},
+        {"reparented, keeping its local place",
+         [](Line& l) {
+             SceneObject& siding = l.scene->createObject("Siding");
+             siding.setLocalPosition({50, 0, 0});
+             l.train->setParent(&siding, false);
+         }},
+    };
+    for (const Case& c : cases) {
+        Line l;
+        l.f.runFrames(10);
+        ASSERT_TRUE(l.log.empty()) << c.how;
+        c.move(l);
+        l.f.runFrames(10);
+        EXPECT_EQ(l.log, (std::vector<std::string>{"Train<-Gate", "Gate<-Train"})) << c.how;
+    }
 }
 
 TEST(TriggerVolume, DisarmedVolumeReportsNothing) {
@@ -188,6 +237,37 @@ TEST(TriggerVolume, FarVolumesAreNotTested) {
     train->setWorldPosition({-30000, 0, 0});  // off the route
     f.runFrames(3);
     EXPECT_EQ(s.physics().lastTests(), 0u);
+}
+
+// The world box against the plain formula: the box's corners turned by the full world
+// rotation, bit for bit, for many turns of a child under a turned and moved parent.
+TEST(ColliderBounds, MatchTheFullRotationBitForBit) {
+    test::EngineFixture f;
+    Scene& s = f.loadScene("Bounds", [](Scene&) {});
+    SceneObject& parent = s.createObject("parent");
+    SceneObject& child = s.createObject("child", &parent);
+    BoxCollider& box = child.add<BoxCollider>();
+    box.center = {0.3f, -1.2f, 4.5f};
+    box.size = {3.1f, 4.2f, 17.5f};
+    parent.placeSilently({12.5f, -3, 700.25f}, Quat::axisAngle({0, 1, 0}, 33));
+    for (int i = 0; i < 500; ++i) {
+        const float a = static_cast<float>(i);
+        child.placeSilently(
+            {a * 0.7f, a * 0.01f, -a * 1.3f},
+            Quat::axisAngle(Vec3{std::sin(a), 1.5f, std::cos(a * 0.3f)}.normalized(), a * 7.1f));
+        const Quat r = child.worldRotation();
+        const Vec3 c = child.worldPosition() + r.rotate(box.center);
+        const Vec3 h = box.size * 0.5f;
+        const Vec3 ax = r.rotate({h.x, 0, 0}), ay = r.rotate({0, h.y, 0}),
+                   az = r.rotate({0, 0, h.z});
+        const Vec3 e{std::fabs(ax.x) + std::fabs(ay.x) + std::fabs(az.x),
+                     std::fabs(ax.y) + std::fabs(ay.y) + std::fabs(az.y),
+                     std::fabs(ax.z) + std::fabs(ay.z) + std::fabs(az.z)};
+        const Aabb b = box.worldBounds();
+        const Vec3 lo = c - e, hi = c + e;
+        ASSERT_EQ(std::memcmp(&b.min, &lo, sizeof lo), 0) << "turn " << i;
+        ASSERT_EQ(std::memcmp(&b.max, &hi, sizeof hi), 0) << "turn " << i;
+    }
 }
 
 }  // namespace

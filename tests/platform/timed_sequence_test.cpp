@@ -44,6 +44,8 @@ struct Timetable : Component {
             .sequence("selfStopLater", &Timetable::selfStopLater)
             .sequence("demolish", &Timetable::demolish)
             .sequence("check", &Timetable::check)
+            .sequence("outer", &Timetable::outer)
+            .sequence("selfStopInner", &Timetable::selfStopInner)
             .operation("ping", &Timetable::ping);
     }
     Timetable(Log& log, std::string label) : log_(&log), label_(std::move(label)) {}
@@ -106,6 +108,44 @@ struct Timetable : Component {
     TimedSequence check() {
         co_await wait(seconds);
         note(isAlive(target) ? "sees alive" : "sees gone");
+    }
+    // Awaits `inner` between steps of its own; the inner one awaits another
+    // sequence that has no wait, then one that waits, after `seconds`.
+    TimedSequence outer() {
+        Guard g(*log_);
+        note("outer-begin");
+        co_await inner("x", seconds);
+        note("outer-between");
+        co_await wait(0.1);
+        co_await inner("y", 0);
+        note("outer-end");
+    }
+    TimedSequence inner(std::string name, double first) {
+        Guard g(*log_);
+        note(name + "-begin");
+        co_await instant(name);
+        co_await wait(first);
+        note(name + "-middle");
+        co_await wait(0.1);
+        note(name + "-end");
+    }
+    TimedSequence instant(std::string name) {
+        note(name + "-instant");
+        co_return;
+    }
+    // Stops its own name from inside an awaited sequence.
+    TimedSequence selfStopInner() {
+        Guard g(*log_);
+        co_await stopper();
+        note("after-stopper");
+    }
+    TimedSequence stopper() {
+        Guard g(*log_);
+        co_await wait(0.1);
+        stopSequence("selfStopInner");
+        note("stopping");
+        co_await wait(0.1);
+        note("never");
     }
     void ping() { note("ping"); }
     SceneObject* target = nullptr;
@@ -323,6 +363,70 @@ TEST(TimedSequence, DestroyingTheObjectEndsItsRuns) {
     st.log.notes.clear();
     st.f.runFrames(2);
     EXPECT_EQ(st.log.notes, (std::vector<std::string>{"b:tick@2", "b:tick@3"}));
+}
+
+TEST(TimedSequence, AwaitedSequenceRunsItsStepsAndWaitsWithinTheOuterRun) {
+    Stage st;
+    st.a->seconds = 0.5;
+    st.a->startSequence("outer");
+    // The awaited sequences' first steps run inside the starting call.
+    EXPECT_EQ(st.log.notes,
+              (std::vector<std::string>{"a:outer-begin@0", "a:x-begin@0", "a:x-instant@0"}));
+    EXPECT_EQ(st.scene->scheduler().runCount(), 1u) << "one run, whatever it awaits";
+    EXPECT_EQ(st.log.guardsAlive, 2);
+    st.f.runFrames(60);
+    // x waits 0.5 s (30 frames) and 0.1 s (6); the outer goes on in the frame
+    // x ends, waits 0.1 s, then y waits 0 s (the next frame) and 0.1 s.
+    EXPECT_EQ(st.log.notes,
+              (std::vector<std::string>{"a:outer-begin@0", "a:x-begin@0", "a:x-instant@0",
+                                        "a:x-middle@30", "a:x-end@36", "a:outer-between@36",
+                                        "a:y-begin@42", "a:y-instant@42", "a:y-middle@43",
+                                        "a:y-end@49", "a:outer-end@49"}));
+    EXPECT_EQ(st.scene->scheduler().runCount(), 0u);
+    EXPECT_EQ(st.log.guardsAlive, 0);
+    EXPECT_EQ(st.log.guardsDestroyed, 3);
+}
+
+TEST(TimedSequence, StoppingTheOuterRunEndsTheAwaitedSequence) {
+    struct Case {
+        const char* how;
+        int frames;  // before the stop; x is waiting at that point
+    };
+    for (const Case& c : {Case{"by name", 10}, Case{"by name", 33}, Case{"object destroyed", 10},
+                          Case{"scene unloaded", 33}}) {
+        SCOPED_TRACE(std::string(c.how) + " after " + std::to_string(c.frames));
+        Stage st;
+        st.a->seconds = 0.5;
+        st.a->startSequence("outer");
+        st.f.runFrames(c.frames);
+        ASSERT_EQ(st.log.guardsAlive, 2);
+        const std::string how = c.how;
+        if (how == "by name") {
+            st.a->stopSequence("outer");
+        } else if (how == "object destroyed") {
+            st.a->object().destroy();
+            st.scene->flushDestroyed();
+        } else {
+            st.f.engine.loadSceneNow("Other");
+        }
+        EXPECT_EQ(st.log.guardsAlive, 0) << "the locals of both are destroyed";
+        const std::size_t notes = st.log.notes.size();
+        st.f.runFrames(60);
+        EXPECT_EQ(st.log.notes.size(), notes) << "no step of either runs after the stop";
+        if (how != "scene unloaded") {
+            EXPECT_EQ(st.scene->scheduler().runCount(), 0u);
+        }
+    }
+}
+
+TEST(TimedSequence, AwaitedSequenceStoppingTheOuterNameEndsBothAfterItsStep) {
+    Stage st;
+    st.a->startSequence("selfStopInner");
+    st.f.runFrames(30);
+    EXPECT_EQ(st.log.notes, (std::vector<std::string>{"a:stopping@6"}));
+    EXPECT_EQ(st.scene->scheduler().runCount(), 0u);
+    EXPECT_EQ(st.log.guardsAlive, 0);
+    EXPECT_EQ(st.log.guardsDestroyed, 2);
 }
 
 }  // namespace

@@ -123,5 +123,21 @@ TEST(RenderScreens, LayoutFollowsTheWindowAtFourByThree) {
     EXPECT_GT(bar.r + bar.g + bar.b, 600);
 }
 
+// A screen of two pixels per density-independent pixel (a phone in the
+// browser) lays the HUD out as the same screen at one pixel each, twice as
+// large: the phone's larger controls stay, from a phone to a desktop.
+TEST(RenderScreens, DenseScreensScaleTheLayoutOfTheirPlainSize) {
+    struct Case {
+        int w, h;
+    };
+    for (Case c : {Case{844, 390}, Case{932, 430}, Case{1280, 720}, Case{800, 600}}) {
+        float plain = hudScale(c.w, c.h);
+        setHudPixelDensity(2);
+        float dense = hudScale(2 * c.w, 2 * c.h);
+        setHudPixelDensity(1);
+        EXPECT_FLOAT_EQ(dense, 2 * plain) << c.w << "x" << c.h;
+    }
+}
+
 }  // namespace
 }  // namespace ts::test

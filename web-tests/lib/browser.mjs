@@ -24,9 +24,10 @@ export function findChromium() {
 
 const isRoot = process.getuid?.() === 0;
 
-// Chromium as a phone held in landscape: touch, 844 x 390 CSS pixels, in a
-// fresh profile folder. Resolves to {context, close()}.
-export async function launchPhone() {
+// Chromium as a phone held in landscape: touch, 844 x 390 CSS pixels (or
+// `width` x `height`, `deviceScaleFactor` device pixels to one), in a fresh
+// profile folder. Resolves to {context, close()}.
+export async function launchPhone({ width = 844, height = 390, deviceScaleFactor = 1 } = {}) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'trackside-web-tests-'));
   const args = [
     '--headless',
@@ -43,8 +44,8 @@ export async function launchPhone() {
     headless: true,
     chromiumSandbox: !isRoot,
     args,
-    viewport: { width: 844, height: 390 },
-    deviceScaleFactor: 1,
+    viewport: { width, height },
+    deviceScaleFactor,
     hasTouch: true,
   });
   return {

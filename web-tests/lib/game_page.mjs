@@ -2,8 +2,10 @@
 // up by web/shell.html) and taps on its HUD controls.
 
 // Opens the page at `query` and collects its errors; resolves to a helper.
-export async function openGame(context, baseUrl, query = '') {
+// `init` (optional) runs in the page before any of its scripts.
+export async function openGame(context, baseUrl, query = '', init = null) {
   const page = await context.newPage();
+  if (init) await page.addInitScript(init);
   const errors = [];
   page.on('pageerror', (error) => errors.push(error.message));
   page.on('console', (message) => {

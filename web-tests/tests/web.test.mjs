@@ -13,11 +13,12 @@ import { fileURLToPath } from 'node:url';
 
 import { launchPhone } from '../lib/browser.mjs';
 import { openGame } from '../lib/game_page.mjs';
+import { fakeGamepad, kPad } from '../lib/gamepad.mjs';
 import { decodePng, pictureStats } from '../lib/png.mjs';
 import { serve } from '../lib/server.mjs';
 
 const repo = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..', '..');
-const pageDir = process.env.TRACKSIDE_WEB_DIR || path.join(repo, 'build', 'web', 'web');
+const pageDir = process.env.TRACKSIDE_WEB_DIR || path.join(repo, 'build', 'web', 'page');
 const shotDir = process.env.TRACKSIDE_WEB_SHOTS || path.join(repo, 'build', 'web', 'screenshots');
 // Level 1 takes about 320 s of game time; at 120 game frames a shown frame
 // that is under 200 shown frames.
@@ -64,7 +65,8 @@ describe('the browser build', () => {
     let release;
     const held = new Promise((resolve) => { release = resolve; });
     const page = await browser.context.newPage();
-    await page.route('**/index.data', async (route) => {
+    // (On the context: the service worker fetches the files on the first visit.)
+    await browser.context.route('**/index.data', async (route) => {
       await held;
       await route.continue();
     });
@@ -93,11 +95,12 @@ describe('the browser build', () => {
       return state.width === 740 && state.height === 360;
     }, null, { polling: 100, timeout: 10000 });
     await page.setViewportSize({ width: 844, height: 390 });
+    await browser.context.unroute('**/index.data');
     await page.close();
   });
 
-  test('taps and clicks start a level; a hidden page pauses it, Escape resumes', { timeout: 3 * kMinute }, async () => {
-    const game = await openGame(browser.context, server.url, '?ads=0');
+  test('taps and clicks start a level and drive it, sound from the first tap; a hidden page pauses it, Escape resumes; a game controller drives', { timeout: 4 * kMinute }, async () => {
+    const game = await openGame(browser.context, server.url, '?ads=0', fakeGamepad);
     await game.page.evaluate(() => {
       // Count the page's fullscreen requests (the first tap makes one).
       window.fullscreenRequests = 0;
@@ -112,6 +115,7 @@ describe('the browser build', () => {
 
     await game.tap('playbtn');
     assert.equal(await game.page.evaluate(() => window.fullscreenRequests), 1, 'the first tap asks for fullscreen');
+    await game.page.waitForFunction(() => window.trackside.audio().state === 'running', null, { timeout: 10000 });
     await game.tap('routemodebtn');
     await game.click('Select');
     await game.tap('Level1btn');
@@ -125,6 +129,31 @@ describe('the browser build', () => {
     await game.setHidden(false);
     await game.page.keyboard.press('Escape');
     await game.waitForControl('pausebtn', 10000);
+
+    await game.tap('Drivebutton');
+    await game.explained('the train moving after Drive was tapped', () => game.page.waitForFunction(
+      () => Math.abs(window.trackside.state().trainSpeed) > 3, null, { polling: 100, timeout: kMinute }));
+    const sound = await game.page.evaluate(() => window.trackside.audio());
+    assert.equal(sound.kind, 'worklet');
+    assert.ok(sound.blocks > 10, `the mixer feeds the worklet (${sound.blocks} blocks)`);
+    await screenshot(game, 'web-phone-driving.png');
+
+    // The controller: Start pauses and resumes; the left trigger pulled
+    // brakes the train to a stand, let go it drives on.
+    const pad = (index, travel) => game.page.evaluate(([i, t]) => window.testPad.set(i, t), [index, travel]);
+    await game.page.evaluate(() => { window.testPad.connected = true; });
+    await pad(kPad.start, 1);
+    await game.waitForControl('pauseresumebtn', 10000);
+    await pad(kPad.start, 0);
+    await pad(kPad.start, 1);
+    await game.waitForControl('pausebtn', 10000);
+    await pad(kPad.start, 0);
+    await pad(kPad.leftTrigger, 1);
+    await game.explained('the train braked by the left trigger', () => game.page.waitForFunction(
+      () => Math.abs(window.trackside.state().trainSpeed) < 0.5, null, { polling: 100, timeout: kMinute }));
+    await pad(kPad.leftTrigger, 0);
+    await game.explained('the train driving on once the trigger is let go', () => game.page.waitForFunction(
+      () => Math.abs(window.trackside.state().trainSpeed) > 2, null, { polling: 100, timeout: kMinute }));
     assert.deepEqual(game.errors, []);
     await game.page.close();
   });
@@ -144,7 +173,7 @@ describe('the browser build', () => {
     // The save reached IndexedDB.
     await game.page.waitForFunction(() => {
       const save = window.trackside.save();
-      return save.copies > 0 && !save.busy && save.error === '';
+      return save.stored > 0 && !save.busy() && save.error === '';
     }, null, { polling: 100, timeout: 30000 });
     assert.deepEqual(game.errors, []);
 

@@ -1,8 +1,11 @@
 #include "packages/render/hud/font.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <system_error>
+#include <thread>
 
 #include "platform/file/bounded_read.h"
 
@@ -86,16 +89,40 @@ bool Font::build(const std::vector<std::uint8_t>& ttf, std::string& error) {
         int advance;
     };
     std::vector<Pending> pending;
+    std::vector<int> indices;
     for (std::uint32_t cp : coveredCodepoints()) {
         int index = stbtt_FindGlyphIndex(&info, static_cast<int>(cp));
         if (!index && cp != ' ') continue;
         Pending p{cp, nullptr, 0, 0, 0, 0, 0};
         int lsb = 0;
         stbtt_GetGlyphHMetrics(&info, index, &p.advance, &lsb);
-        p.bitmap = stbtt_GetGlyphSDF(&info, scale, index, kPadding, kOnEdge, kDistanceScale, &p.w,
-                                     &p.h, &p.xoff, &p.yoff);
         pending.push_back(p);
+        indices.push_back(index);
     }
+    // The distance fields are most of the first frame's CPU time: each glyph's
+    // is independent of the others (the font info is only read), so they are
+    // made on several threads where there are threads.
+    auto makeFields = [&](std::size_t from, std::size_t step) {
+        for (std::size_t i = from; i < pending.size(); i += step) {
+            Pending& p = pending[i];
+            p.bitmap = stbtt_GetGlyphSDF(&info, scale, indices[i], kPadding, kOnEdge,
+                                         kDistanceScale, &p.w, &p.h, &p.xoff, &p.yoff);
+        }
+    };
+#if defined(__EMSCRIPTEN__)
+    makeFields(0, 1);
+#else
+    const std::size_t threads = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8);
+    std::vector<std::thread> helpers;
+    try {
+        for (std::size_t t = 1; t < threads; ++t) helpers.emplace_back(makeFields, t, threads);
+    } catch (const std::system_error&) {
+        // No more threads: this one makes the shares of the helpers that did not start.
+    }
+    for (std::size_t t = helpers.size() + 1; t < threads; ++t) makeFields(t, threads);
+    makeFields(0, threads);
+    for (std::thread& h : helpers) h.join();
+#endif
     // Shelf packing into a fixed-width atlas.
     int x = 1, y = 1, shelf = 0;
     std::vector<std::pair<int, int>> places;

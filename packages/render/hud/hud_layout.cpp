@@ -42,13 +42,27 @@ bool drawsOwnPanel(const SceneObject& object) {
     return r && r->colour != kDefaultColour && !r->colour.empty();
 }
 
+namespace {
+float pixelDensity = 1;
+}  // namespace
+
+void setHudPixelDensity(float density) {
+    pixelDensity = std::clamp(density, 0.25f, 8.0f);
+}
+
+float hudPixelDensity() {
+    return pixelDensity;
+}
+
 float hudScale(int width, int height) {
     auto w = static_cast<float>(width), h = static_cast<float>(height);
     float fit = std::min(w / kReferenceWidth, h / kReferenceHeight);
     // Small screens keep text and controls large enough to read and touch, as
     // long as the layout still fits: the content is laid out for a canvas of
-    // at least kSmallestWidth x kSmallestHeight reference pixels.
-    float small = std::min({kSmallScale, w / kSmallestWidth, h / kSmallestHeight});
+    // at least kSmallestWidth x kSmallestHeight reference pixels, counted in
+    // density-independent pixels.
+    float d = pixelDensity;
+    float small = d * std::min({kSmallScale, w / d / kSmallestWidth, h / d / kSmallestHeight});
     return std::max({0.05f, fit, small});
 }
 

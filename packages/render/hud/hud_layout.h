@@ -24,7 +24,15 @@ class Toggle;
 // phones; on a small screen at least what leaves a canvas of 1125 x 520
 // reference pixels (up to 0.75), so a phone held sideways (844 x 390) shows
 // its text and controls at three quarters of their desktop size.
+// The small-screen rule measures the screen in density-independent pixels:
+// a screen of 1688 x 780 pixels at two pixels each is a phone's 844 x 390.
 float hudScale(int width, int height);
+
+// Drawing-buffer pixels per density-independent pixel of the screen the HUD
+// is drawn on: 1 unless set (the browser sets the device pixel ratio it draws
+// at, so controls and text keep their size on a phone's dense screen).
+void setHudPixelDensity(float density);
+float hudPixelDensity();
 
 struct HudItem {
     const SceneObject* object = nullptr;

@@ -9,7 +9,7 @@ namespace ts {
 namespace {
 
 constexpr int kFallbackRate = 44100;
-constexpr int kBlockFrames = 2048;
+constexpr int kBlockFrames = 2048;  // a script processor's block; the worklet holds two ahead
 
 // Makes the page's audio context (suspended until a gesture resumes it);
 // its sample rate, or 0 when the browser has no Web Audio.
@@ -36,21 +36,93 @@ EM_JS(int, web_audio_open, (), {
     }
 });
 
-// Connects a processor node that pulls blocks from `audio`.
+// Connects the mixer to the speakers: an AudioWorklet node where the browser
+// has one, fed from here with blocks the mixer renders ahead (the worklet's
+// thread cannot call into the game); a script processor node, which pulls
+// each block on the page's thread, where it has none or the worklet fails.
+// Module.tsAudio.kind says which ("worklet", "script-processor").
 EM_JS(void, web_audio_connect, (void* audio, int frames), {
     var state = Module.tsAudio;
-    var node = state.context.createScriptProcessor(frames, 0, 1);
-    node.onaudioprocess = function(event) {
-        var out = event.outputBuffer.getChannelData(0);
-        if (!state.node) {
-            out.fill(0);
-            return;
-        }
-        var samples = _ts_web_audio_render(audio, out.length) >> 2;
-        out.set(HEAPF32.subarray(samples, samples + out.length));
+    state.blocks = 0;     // blocks the mixer has rendered
+    state.underruns = 0;  // worklet quanta that ran out of samples
+    var render = function(count) {
+        var samples = _ts_web_audio_render(audio, count) >> 2;
+        state.blocks++;
+        return HEAPF32.subarray(samples, samples + count);
     };
-    node.connect(state.context.destination);
-    state.node = node;
+    var processor = function() {
+        var node = state.context.createScriptProcessor(frames, 0, 1);
+        node.onaudioprocess = function(event) {
+            var out = event.outputBuffer.getChannelData(0);
+            if (state.node !== node) {
+                out.fill(0);
+                return;
+            }
+            out.set(render(out.length));
+        };
+        node.connect(state.context.destination);
+        state.node = node;
+        state.kind = 'script-processor';
+    };
+    if (!state.context.audioWorklet || typeof AudioWorkletNode === 'undefined') {
+        processor();
+        return;
+    }
+    // The worklet plays the blocks it is sent in order, silence when it runs
+    // dry, and says every few quanta how many samples it still holds.
+    var code = [
+        'class TracksideMixer extends AudioWorkletProcessor {',
+        '  constructor() {',
+        '    super();',
+        '    this.blocks = []; this.offset = 0; this.held = 0; this.sinceTold = 0; this.dry = 0;',
+        '    this.port.onmessage = (e) => { this.blocks.push(e.data); this.held += e.data.length; };',
+        '  }',
+        '  process(inputs, outputs) {',
+        '    const out = outputs[0][0];',
+        '    let i = 0;',
+        '    while (i < out.length && this.blocks.length) {',
+        '      const block = this.blocks[0];',
+        '      const n = Math.min(out.length - i, block.length - this.offset);',
+        '      out.set(block.subarray(this.offset, this.offset + n), i);',
+        '      i += n; this.offset += n; this.held -= n;',
+        '      if (this.offset === block.length) { this.blocks.shift(); this.offset = 0; }',
+        '    }',
+        '    if (i < out.length) { out.fill(0, i); this.dry++; }',
+        '    this.sinceTold += out.length;',
+        '    if (this.sinceTold >= 256) { this.sinceTold = 0; this.port.postMessage([this.held, this.dry]); }',
+        '    return true;',
+        '  }',
+        '}',
+        "registerProcessor('trackside-mixer', TracksideMixer);",
+    ].join('\n');
+    var url = URL.createObjectURL(new Blob([code], {type: 'text/javascript'}));
+    state.kind = 'loading';
+    state.context.audioWorklet.addModule(url).then(function() {
+        if (Module.tsAudio !== state) return;  // closed meanwhile
+        var node = new AudioWorkletNode(state.context, 'trackside-mixer', {
+            numberOfInputs: 0, numberOfOutputs: 1, outputChannelCount: [1]});
+        // About 85 ms ahead at 48 kHz: enough for a slow frame on a phone.
+        var ahead = frames * 2;
+        var fill = function(held) {
+            for (var want = ahead - held; want > 0; want -= frames) {
+                var block = render(Math.min(want, frames)).slice();
+                node.port.postMessage(block, [block.buffer]);
+            }
+        };
+        node.port.onmessage = function(e) {
+            state.underruns = e.data[1];
+            if (state.node === node) fill(e.data[0]);
+        };
+        state.node = node;
+        state.kind = 'worklet';
+        fill(0);
+        node.connect(state.context.destination);
+    }).catch(function(e) {
+        console.warn('sound: no AudioWorklet (' + e + '); using a script processor');
+        if (Module.tsAudio === state) processor();
+    }).finally(function() {
+        URL.revokeObjectURL(url);
+    });
 });
 
 EM_JS(void, web_audio_close, (), {

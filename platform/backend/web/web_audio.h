@@ -1,7 +1,9 @@
 #pragma once
 // Sound in the browser: the window backend's mixer (the game's synthesised
-// clips) played through Web Audio. A script processor node asks for the next
-// block of samples, which the mixer renders at the audio context's rate.
+// clips) played through Web Audio, at the audio context's rate: through an
+// AudioWorklet node, sent blocks rendered ahead on the page's thread, or,
+// where the browser has no AudioWorklet, a script processor node that asks
+// for each block.
 // Browsers start an audio context suspended until the player touches the page:
 // the first tap, click or key resumes it; a hidden page suspends it again.
 // Without Web Audio the game plays silent (one log line) and the mixer still

@@ -10,9 +10,22 @@ namespace ts {
 namespace {
 
 // clang-format off
+// With "noopener" window.open returns null whether or not the tab opened, so
+// it is opened without, and the new tab's link back to this page is cut at
+// once, before its document loads: null then means a popup blocker refused.
 EM_JS(int, open_in_new_tab, (const char* url), {
-    var opened = window.open(UTF8ToString(url), '_blank', 'noopener');
-    return opened == null ? 0 : 1;
+    var opened = null;
+    try {
+        opened = window.open(UTF8ToString(url), '_blank');
+    } catch (e) {
+        return 0;
+    }
+    if (!opened) return 0;
+    try {
+        opened.opener = null;
+    } catch (e) {
+    }
+    return 1;
 });
 // clang-format on
 

@@ -4,6 +4,7 @@
 #include <emscripten/html5.h>
 
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <utility>
 
@@ -21,7 +22,47 @@ EM_JS(void, canvas_origin, (const char* selector, double* x, double* y), {
     HEAPF64[x >> 3] = box.left;
     HEAPF64[y >> 3] = box.top;
 });
+// The first connected game controller with the standard layout: its pressed
+// buttons as bits (the standard layout's indices) and its triggers' travel
+// 0..1. 0 when there is none.
+EM_JS(int, read_gamepad, (int* pressed, float* left, float* right), {
+    if (!navigator.getGamepads) return 0;
+    var pads;
+    try {
+        pads = navigator.getGamepads() || [];
+    } catch (e) {
+        return 0;
+    }
+    for (var i = 0; i < pads.length; i++) {
+        var pad = pads[i];
+        if (!pad || pad.connected === false || pad.mapping !== 'standard') continue;
+        var bits = 0;
+        var buttons = pad.buttons || [];
+        for (var b = 0; b < buttons.length && b < 17; b++) {
+            var button = buttons[b];
+            var down = typeof button === 'object' ? button.pressed : button > 0.5;
+            if (down && b !== 6 && b !== 7) bits |= 1 << b;
+        }
+        var travel = function(b) {
+            var button = buttons[b];
+            var value = button === undefined ? 0 : typeof button === 'object' ? button.value : button;
+            return Math.max(0, Math.min(1, Number(value) || 0));
+        };
+        HEAP32[pressed >> 2] = bits;
+        HEAPF32[left >> 2] = travel(6);
+        HEAPF32[right >> 2] = travel(7);
+        return 1;
+    }
+    return 0;
+});
 // clang-format on
+
+// The standard layout's buttons by index, named as the window backend names
+// a controller's buttons; the triggers (6, 7) are read as travel instead.
+constexpr std::array<const char*, 17> kPadButtons = {
+    "a",     "b",      "x",      "y",       "leftshoulder", "rightshoulder",
+    nullptr, nullptr,  "back",   "start",   "leftstick",    "rightstick",
+    "dpup",  "dpdown", "dpleft", "dpright", "guide"};
 
 struct CodeName {
     const char* code;
@@ -176,7 +217,42 @@ WebInput::~WebInput() {
     emscripten_set_visibilitychange_callback(nullptr, EM_TRUE, nullptr);
 }
 
+void WebInput::pollGamepad() {
+    int pressed = 0;
+    float travel[2] = {0, 0};
+    bool present = read_gamepad(&pressed, &travel[0], &travel[1]) != 0;
+    if (!present) pressed = 0;
+    for (std::size_t b = 0; b < kPadButtons.size(); ++b) {
+        if (!kPadButtons[b]) continue;
+        bool down = (pressed >> b) & 1, was = (padButtons_ >> b) & 1;
+        if (down != was)
+            key(down ? InputEvent::Type::KeyDown : InputEvent::Type::KeyUp,
+                std::string("Pad:") + kPadButtons[b]);
+    }
+    padButtons_ = pressed;
+    // Triggers as the window backend reports them: their travel, when it has
+    // moved by 2 % or reached an end.
+    static constexpr const char* kTriggers[2] = {"Pad:lefttrigger", "Pad:righttrigger"};
+    for (int t = 0; t < 2; ++t) {
+        float now = present ? travel[t] : 0.0f;
+        float& last = padTriggers_[t];
+        bool first = last < 0;
+        bool atEnd = (now == 0.0f || now == 1.0f) && now != last;
+        if (first ? now == 0.0f : !atEnd && std::fabs(now - last) < 0.02f) {
+            if (first) last = now;
+            continue;
+        }
+        last = now;
+        InputEvent e;
+        e.type = InputEvent::Type::KeyDown;
+        e.key = kTriggers[t];
+        e.x = now;
+        queue_.push_back(std::move(e));
+    }
+}
+
 void WebInput::take(std::vector<InputEvent>& out) {
+    pollGamepad();
     out.insert(out.end(), std::make_move_iterator(queue_.begin()),
                std::make_move_iterator(queue_.end()));
     queue_.clear();

@@ -6,8 +6,12 @@
 // events (their default action is prevented, which also keeps the page from
 // scrolling or zooming under a finger). Keys carry the window backend's key
 // names ("W", "Space", "Up", "Return", "Escape", "F11"); held keys do not
-// repeat. Losing the focus or the page going out of view is FocusLost, which
-// pauses a level.
+// repeat. A game controller (the Gamepad API, read every frame, the first
+// one with the standard layout) gives the window backend's controller events:
+// "Pad:" + button name ("Pad:a", "Pad:start", "Pad:dpleft") and key-down
+// events "Pad:lefttrigger" / "Pad:righttrigger" carrying their travel 0..1 in
+// x, so the same bindings apply (docs/controls.md). Losing the focus or the page going out of view
+// is FocusLost, which pauses a level.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,7 +45,12 @@ class WebInput {
     void focusLost();
 
   private:
+    // Queues the controller's changes since the last frame.
+    void pollGamepad();
+
     const WebCanvas& canvas_;
+    int padButtons_ = 0;                     // the buttons held at the last poll
+    float padTriggers_[2] = {-1.0f, -1.0f};  // the triggers' last travel, -1 before the first
     std::vector<InputEvent> queue_;
     bool mouseDown_ = false;
 

@@ -68,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
                            handOver("24.30", "4"),
                            {"25.80 +playerbtn", "25.80 -trainchar4", "27.40 +swipbtn"}})}));
 
-TEST(Intro, LevelIndexWithoutAScriptEndsAtOnceAndOnlyLogsMissingEntries) {
+TEST(Intro, LevelIndexWithoutARowEndsAtOnceAndOnlyLogsWhatIsMissing) {
     LevelScene ls({.level = 5});
     ls.mark();
     ls.runFrames(1);
@@ -76,8 +76,15 @@ TEST(Intro, LevelIndexWithoutAScriptEndsAtOnceAndOnlyLogsMissingEntries) {
     ls.runSeconds(35);
     Lines t = ls.timeline();
     EXPECT_EQ(t.back(), kCopy);
-    for (const std::string& line : ls.logs())
+    int noRow = 0;
+    for (const std::string& line : ls.logs()) {
+        if (line.find("declares no level index 5; its level steps skipped") != std::string::npos) {
+            ++noRow;
+            continue;
+        }
         EXPECT_NE(line.find("[5]: no entry"), std::string::npos) << line;
+    }
+    EXPECT_EQ(noRow, 1) << "the intro logs the missing row once";
 }
 
 // skip, pressed while the skip button shows, then the short intro.

@@ -6,7 +6,9 @@
 
 #include "game/frontend/menu.h"
 #include "game/level/level_kinds.h"
+#include "game/level/level_row.h"
 #include "platform/animation/animation_controller.h"
+#include "platform/content/json.h"
 #include "platform/ui/widgets.h"
 
 namespace ts::test {
@@ -92,6 +94,7 @@ LevelScene::LevelScene(LevelOptions o) : options(std::move(o)), f(kFps) {
 void LevelScene::build(Scene& s) {
     ++builds;
     scene = &s;
+    s.setLevels(shippedLevelRows());
     const std::size_t level = static_cast<std::size_t>(options.level);
     auto content = [&s](const std::string& name) -> SceneObject& {
         SceneObject& o = s.createObject(name);

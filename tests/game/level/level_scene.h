@@ -20,6 +20,7 @@
 #include "game/level/demo_ui_v3.h"
 #include "game/level/game_manager.h"
 #include "game/route/gameplay.h"
+#include "game/shipped_levels.h"
 #include "packages/ads/ad_service.h"
 #include "packages/rail/door_controller.h"
 #include "packages/rail/keyboard_input.h"

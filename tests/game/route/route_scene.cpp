@@ -89,6 +89,7 @@ RouteScene::RouteScene(int lvl, RouteSceneOptions options) : level(lvl) {
     f.engine.setListenerVolume(0);
 
     scene = &f.loadScene("Gameplay 12", [&](Scene& s) {
+        s.setLevels(shippedLevelRows());
         SceneObject& managerObject = s.createObject("manager");
         // Kept inactive: only its fields serve here, none of its steps run.
         managerObject.setActive(false);

@@ -21,6 +21,7 @@
 
 #include "game/level/game_manager.h"
 #include "game/route/gameplay.h"
+#include "game/shipped_levels.h"
 #include "packages/ads/ad_service.h"
 #include "packages/rail/locomotive_controller.h"
 #include "platform/physics/box_collider.h"

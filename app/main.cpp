@@ -1,4 +1,4 @@
-// The trackside executable: everything it does lives in trackside_game.
+// The trackside executable: everything it does lives in trackside_app.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -31,7 +31,6 @@ int main(int argc, char** argv) {
     holdClosedStandardStreams();
     std::ios::sync_with_stdio(false);
     std::vector<std::string_view> args(argv + 1, argv + argc);
-    ts::ProgramEnvironment env{ts::executablePath(argv[0]), TRACKSIDE_CONTENT_DIR, &std::cout,
-                               &std::cerr};
+    ts::ProgramEnvironment env{ts::executablePath(argv[0]), "", &std::cout, &std::cerr};
     return ts::runProgram(args, env);
 }

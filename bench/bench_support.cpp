@@ -65,7 +65,7 @@ MemoryFigures memoryNow() {
 }
 
 std::string gameContentDir() {
-    return TRACKSIDE_CONTENT_DIR;
+    return TRACKSIDE_GAME_CONTENT_DIR;
 }
 
 bool haveShippedContent() {

@@ -28,7 +28,7 @@ void PlainScheduler::advance(double seconds) {
 
 PlainScheduler::Task plainWaiter(PlainScheduler& s, double seconds, bool repeat,
                                  std::int64_t& steps) {
-    do {
+    do {  // NOLINT(bugprone-infinite-loop): a repeating waiter ends when it is destroyed
         ++steps;
         co_await s.wait(seconds);
     } while (repeat);

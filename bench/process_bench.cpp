@@ -86,7 +86,7 @@ BENCHMARK(BM_StartupToFirstFrame)->Unit(benchmark::kMillisecond);
 // the first locomotive driving for 600 s where there is no script; until the
 // levels exist, the demo rail track driving. Game time against wall time,
 // in-process.
-void fastForward(benchmark::State& state, RunOptions options) {
+void fastForward(benchmark::State& state, const RunOptions& options) {
     double wallNs = 0, gameSeconds = 0;
     for (auto _ : state) {
         Clock::time_point start = Clock::now();

@@ -4,8 +4,10 @@
 set -euo pipefail
 
 # clang and its runtime libraries build and run the libFuzzer targets (scripts/fuzz.sh);
-# emscripten builds the browser build and chromium runs its tests (scripts/web.sh).
+# emscripten builds the browser build and chromium runs its tests (scripts/web.sh);
+# clang-format and clang-tidy check the code (scripts/check-format.sh, scripts/tidy.sh).
 packages=(g++ cmake ninja-build libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
+          clang-format clang-tidy
           libsdl2-dev libstb-dev libgl-dev libgles-dev libegl-dev libgl1-mesa-dri libegl-mesa0
           fonts-dejavu-core emscripten chromium)
 

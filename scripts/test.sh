@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test: once in a
-# release build (warnings as errors), then the browser build and its tests in
+# Installs what is missing, checks the formatting, builds everything, runs
+# clang-tidy on the files the last commit changed, and runs every test: once
+# in a release build (warnings as errors), then the browser build and its tests in
 # headless Chromium (docs/web.md), once under AddressSanitizer and
 # UndefinedBehaviorSanitizer with leak detection; then a short run of each
 # fuzz target (docs/reliability.md).
@@ -10,8 +11,13 @@ scripts/install-deps.sh
 
 jobs=$(nproc)
 
+echo "== format (.clang-format)"
+scripts/check-format.sh
+
 echo "== release build"
 cmake --preset release >/dev/null
+echo "== clang-tidy on the files changed since the previous commit (.clang-tidy)"
+TRACKSIDE_TIDY_JOBS="$jobs" scripts/tidy.sh
 cmake --build --preset release -j "$jobs"
 echo "== content check"
 build/release/app/trackside check-content

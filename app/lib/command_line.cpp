@@ -307,7 +307,9 @@ Options of run:
   --no-ads        Run without the advertising service.
   --store DIR     Directory of the key-value store (default: the user's data
                   directory, trackside/ under $XDG_DATA_HOME or ~/.local/share).
-  --content DIR   Content directory holding build_list.json.
+  --content DIR   Content directory holding build_list.json (default: the
+                  installed one, ../share/trackside/content beside the
+                  executable; a build tree links its own there).
   --quiet         No readable log on standard output (diagnostics still go to
                   standard error).
   --verbose       Readable log of every trace event, per-frame writes included.

@@ -5,14 +5,15 @@
 namespace ts {
 
 ContentLocation defaultContentLocation(const std::filesystem::path& executable,
-                                       const std::filesystem::path& compiledDefault) {
+                                       const std::filesystem::path& fallback) {
     namespace fs = std::filesystem;
     std::error_code ec;
-    ContentLocation location{compiledDefault, ""};
-    if (!executable.empty()) {
-        fs::path installed = executable.parent_path().parent_path() / "share/trackside/content";
-        if (fs::is_directory(installed, ec)) location.dir = installed;
-    }
+    fs::path installed = executable.empty()
+                             ? fs::path()
+                             : executable.parent_path().parent_path() / "share/trackside/content";
+    ContentLocation location{installed, ""};
+    if ((installed.empty() || !fs::is_directory(installed, ec)) && !fallback.empty())
+        location.dir = fallback;
     fs::path demo = location.dir / "demo";
     if (!fs::exists(location.dir / "build_list.json", ec) &&
         fs::exists(demo / "build_list.json", ec)) {

@@ -20,7 +20,7 @@
 #include "app/lib/window_runner.h"
 #include "platform/backend/headless_backend.h"
 #include "platform/backend/sdl/gl_window.h"
-#include "platform/backend/sdl/sound_synth.h"
+#include "platform/backend/sound/sound_synth.h"
 #include "platform/content/content_catalog.h"
 #include "platform/content/scene_loader.h"
 #include "platform/store/key_value_store.h"
@@ -32,7 +32,7 @@ namespace {
 
 ContentLocation contentLocation(const RunArguments& args, const ProgramEnvironment& env) {
     if (!args.contentDir.empty()) return {args.contentDir, ""};
-    return defaultContentLocation(env.executable, env.compiledContent);
+    return defaultContentLocation(env.executable, env.defaultContent);
 }
 
 int checkContent(const RunArguments& args, const ProgramEnvironment& env) {

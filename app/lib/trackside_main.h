@@ -8,10 +8,10 @@
 namespace ts {
 
 struct ProgramEnvironment {
-    std::filesystem::path executable;       // for the installed content next to it
-    std::filesystem::path compiledContent;  // the content folder of the source tree
-    std::ostream* out = nullptr;            // standard output
-    std::ostream* err = nullptr;            // standard error
+    std::filesystem::path executable;      // for the installed content next to it
+    std::filesystem::path defaultContent;  // used when none is installed there (tests)
+    std::ostream* out = nullptr;           // standard output
+    std::ostream* err = nullptr;           // standard error
 };
 
 // Runs the command named by `args` (the arguments after the program name);

@@ -82,10 +82,11 @@ std::string Renderer::describe() const {
 
 std::vector<std::filesystem::path> defaultFontFiles(const std::filesystem::path& contentDir) {
     std::vector<std::filesystem::path> files;
-    if (!contentDir.empty()) files.push_back(contentDir / "fonts" / "DejaVuSans-Bold.ttf");
-#ifdef TRACKSIDE_FONT_DIR
-    files.push_back(std::filesystem::path(TRACKSIDE_FONT_DIR) / "DejaVuSans-Bold.ttf");
-#endif
+    if (!contentDir.empty()) {
+        files.push_back(contentDir / "fonts" / "DejaVuSans-Bold.ttf");
+        // A content folder inside the shipped one (the demos) uses its font.
+        files.push_back(contentDir.parent_path() / "fonts" / "DejaVuSans-Bold.ttf");
+    }
     files.emplace_back("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf");
     files.emplace_back("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
     return files;

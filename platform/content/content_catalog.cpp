@@ -103,7 +103,7 @@ const CatalogEntry* ContentCatalog::find(std::string_view name) const {
 }
 
 void registerBuildList(Engine& engine, const ContentCatalog& catalog,
-                       std::filesystem::path contentDir) {
+                       const std::filesystem::path& contentDir) {
     for (const CatalogEntry& e : catalog.scenes()) {
         std::filesystem::path path = contentDir / e.file;
         engine.buildList().add(e.name, [path, contentDir](Scene& scene, std::string& error) {

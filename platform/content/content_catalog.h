@@ -49,7 +49,7 @@ class ContentCatalog {
 // file through the engine's backend when the scene loads and fills the scene
 // with loadSceneContent; a file that cannot be read or fails fails the load.
 void registerBuildList(Engine& engine, const ContentCatalog& catalog,
-                       std::filesystem::path contentDir);
+                       const std::filesystem::path& contentDir);
 
 // Checks `contentDir`'s build list and every scene file it names against
 // `kinds` and returns every error line (none when all content would load);

@@ -155,7 +155,7 @@ void KeyValueStore::load() {
     }
 }
 
-void KeyValueStore::recover(const FilePrefix& read, std::string reason) {
+void KeyValueStore::recover(const FilePrefix& read, const std::string& reason) {
     // No checksum vouches for anything read from a damaged file.
     for (const auto& entry : entries_) unverified_.insert(entry.first);
     std::string line = printablePath(filePath_) + ": " + reason;

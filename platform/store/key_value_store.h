@@ -72,7 +72,7 @@ class KeyValueStore {
   private:
     void takeLock();
     void load();
-    void recover(const FilePrefix& read, std::string reason);
+    void recover(const FilePrefix& read, const std::string& reason);
     bool save();
     void warn(const std::string& line) const;
 

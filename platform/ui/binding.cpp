@@ -8,7 +8,7 @@ namespace ts {
 
 void runBindings(const BindingList& bindings, Slider* sender) {
     // Copied: an action may load content that rewrites the list.
-    const BindingList list = bindings;
+    const BindingList list = bindings;  // NOLINT(performance-unnecessary-copy-initialization)
     for (const Binding& b : list) {
         switch (b.action) {
             case Binding::Action::Activate:

@@ -1,8 +1,7 @@
-// The advertising service: interstitial readiness and countdown, banner state,
-// and every request skipped while the service is absent.
+// The advertising service: interstitial readiness, how long one stays and
+// the player closing it.
 #include <gtest/gtest.h>
 
-#include "game/level/shared_operations.h"
 #include "packages/ads/ad_service.h"
 #include "support/engine_fixture.h"
 
@@ -65,47 +64,6 @@ TEST(AdService, PlayerClosesAtOnceAndNoneStaysLongerThanThreeSeconds) {
     EXPECT_NEAR(ads.secondsUntilClosed(), 0.1, 1e-9);
     ads.advance(0.2);
     EXPECT_FALSE(ads.interstitialShown()) << "closed by itself after 3 s";
-}
-
-TEST(AdService, BannerRequestsSetTheirStateAndAreTraced) {
-    test::EngineFixture f;
-    AdService ads(f.engine);
-    ASSERT_EQ(AdService::instance(), &ads);
-    topBannerMode();
-    EXPECT_TRUE(ads.topBannerShown());
-    EXPECT_FALSE(ads.topLeftBannerShown());
-    cornerBannerMode();
-    EXPECT_TRUE(ads.topLeftBannerShown());
-    EXPECT_FALSE(ads.topBannerShown());
-    adaptiveBannerMode();
-    EXPECT_TRUE(ads.adaptiveBannerShown());
-    EXPECT_FALSE(ads.topLeftBannerShown());
-    hideTopBanner();  // hides the adaptive top banner too
-    EXPECT_FALSE(ads.adaptiveBannerShown());
-
-    std::vector<std::string> requests;
-    for (const auto& e : f.eventsOf(TraceKind::AdRequest)) requests.push_back(e.object);
-    EXPECT_EQ(requests,
-              (std::vector<std::string>{"showTopBanner", "hideTopLeftBanner", "showTopLeftBanner",
-                                        "hideTopBanner", "showAdaptiveTopBanner",
-                                        "hideTopLeftBanner", "hideTopBanner"}));
-}
-
-TEST(AdService, EveryRequestIsSkippedWhileTheServiceIsAbsent) {
-    test::EngineFixture f;
-    { AdService ads(f.engine); }
-    ASSERT_EQ(AdService::instance(), nullptr);
-    EXPECT_FALSE(adServicePresent());
-    showTopBanner();
-    showTopLeftBanner();
-    showAdaptiveTopBanner();
-    hideTopBanner();
-    hideTopLeftBanner();
-    showInterstitial();
-    topBannerMode();
-    cornerBannerMode();
-    adaptiveBannerMode();
-    EXPECT_TRUE(f.eventsOf(TraceKind::AdRequest).empty());
 }
 
 }  // namespace

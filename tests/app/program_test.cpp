@@ -20,7 +20,7 @@ struct Outcome {
     std::string err;
 };
 
-Outcome runWith(std::vector<std::string_view> args) {
+Outcome runWith(const std::vector<std::string_view>& args) {
     std::ostringstream out, err;
     ProgramEnvironment env{"", kSource / "content", &out, &err};
     int status = runProgram(args, env);
@@ -122,6 +122,10 @@ TEST(ContentLocation, FallsBackToTheDemoWhileTheGameContentIsMissing) {
     std::ofstream(root / "share/trackside/content/build_list.json") << "{}";
     ContentLocation installed = defaultContentLocation(root / "bin/trackside", root / "content");
     EXPECT_EQ(installed.dir, root / "share/trackside/content");
+
+    // Nothing installed and no fallback: the installed place, for the error to name.
+    ContentLocation none = defaultContentLocation(root / "other/bin/trackside", "");
+    EXPECT_EQ(none.dir, root / "other/share/trackside/content");
 }
 
 }  // namespace

@@ -109,7 +109,7 @@ class Playthrough : public ::testing::Test {
     }
 
     std::filesystem::path writeScript(const std::string& name, const std::string& text) const {
-        const std::filesystem::path path = store_ / name;
+        std::filesystem::path path = store_ / name;
         std::ofstream(path) << text;
         return path;
     }

@@ -265,7 +265,9 @@ TEST(ColliderBounds, MatchTheFullRotationBitForBit) {
                      std::fabs(ax.z) + std::fabs(ay.z) + std::fabs(az.z)};
         const Aabb b = box.worldBounds();
         const Vec3 lo = c - e, hi = c + e;
+        // Bit for bit, on purpose. NOLINTNEXTLINE(bugprone-suspicious-memory-comparison)
         ASSERT_EQ(std::memcmp(&b.min, &lo, sizeof lo), 0) << "turn " << i;
+        // NOLINTNEXTLINE(bugprone-suspicious-memory-comparison)
         ASSERT_EQ(std::memcmp(&b.max, &hi, sizeof hi), 0) << "turn " << i;
     }
 }

@@ -85,10 +85,9 @@ TEST(AutopilotProgram, PlaysFromTheMenuWithAReadableLog) {
     EXPECT_NE(log.find("run ended after 40.000 s of game time"), std::string::npos);
 }
 
-// The long form: the README's command plays the whole game from the boot
-// scene and stops once the autopilot is done.
+// The README's command plays the whole game from the boot scene and stops
+// once the autopilot is done.
 TEST(AutopilotProgram, PlaysTheWholeGame) {
-    if (!longRuns()) GTEST_SKIP() << "TRACKSIDE_LONG=1 runs the whole game";
     TempFolder store;
     std::ostringstream out, err;
     ProgramEnvironment env{"", std::filesystem::path(TRACKSIDE_SOURCE_DIR) / "content", &out, &err};

@@ -111,10 +111,9 @@ TEST(Leaving, RestartFromTheResultPanelReloadsTheSameLevel) {
     EXPECT_EQ(run.result.autopilot.started, (std::vector<int>{0, 0}));
 }
 
-// The long form: the whole game from the boot scene on a new store, each level
-// followed by Next, back to the menu at the end.
+// The whole game from the boot scene on a new store, each level followed by
+// Next, back to the menu at the end (under a second in a release build).
 TEST(WholeGame, FromTheBootSceneThroughAllFiveLevels) {
-    if (!longRuns()) GTEST_SKIP() << "TRACKSIDE_LONG=1 runs the whole game";
     PlaySetup setup;
     setup.scene = "";
     setup.seconds = 7200;

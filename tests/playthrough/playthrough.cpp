@@ -2,7 +2,6 @@
 
 #include <stdlib.h>
 
-#include <cstdlib>
 #include <variant>
 
 #include <gtest/gtest.h>
@@ -137,11 +136,6 @@ Playthrough play(const PlaySetup& setup) {
     };
     out.result = runHeadless(options);
     return out;
-}
-
-bool longRuns() {
-    const char* value = std::getenv("TRACKSIDE_LONG");
-    return value && std::string(value) == "1";
 }
 
 }  // namespace ts::test

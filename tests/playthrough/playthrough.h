@@ -66,7 +66,4 @@ Playthrough play(const PlaySetup& setup);
 // The completion key of a level index ("l1" for 0).
 std::string keyOf(int level);
 
-// True when TRACKSIDE_LONG=1 asks for the long forms.
-bool longRuns();
-
 }  // namespace ts::test

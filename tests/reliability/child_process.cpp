@@ -15,7 +15,7 @@
 #include <sstream>
 #include <stdexcept>
 
-extern char** environ;
+extern char** environ;  // NOLINT(readability-redundant-declaration): POSIX asks for it
 
 namespace ts::test {
 

@@ -14,7 +14,7 @@
 
 #include "reliability/temp_dir.h"
 
-extern char** environ;
+extern char** environ;  // NOLINT(readability-redundant-declaration): POSIX asks for it
 
 namespace ts {
 namespace {
@@ -74,7 +74,7 @@ class ExitStatusTest : public ::testing::Test {
 
     // The shipped content without the splash scene, which the boot scene loads by name.
     fs::path contentWithoutSplash() {
-        const fs::path dir = tmp_.path() / "nosplash";
+        fs::path dir = tmp_.path() / "nosplash";
         fs::copy(kContent, dir, fs::copy_options::recursive);
         test::writeBytes(dir / "build_list.json", R"({"scenes": [
             {"name": "Boot", "file": "boot.json"},

@@ -29,7 +29,7 @@ ProgramRun runArgs(const std::vector<std::string>& args) {
     std::vector<std::string_view> views(args.begin(), args.end());
     std::ostringstream out, err;
     ProgramEnvironment env;
-    env.compiledContent = kContent;
+    env.defaultContent = kContent;
     env.out = &out;
     env.err = &err;
     ProgramRun run;

@@ -4,15 +4,22 @@
 #include <cstdlib>
 #include <stdexcept>
 
-#include "app/lib/game_kinds.h"
-#include "game/frontend/menu.h"
+#include "packages/rail/rail_kinds.h"
+#include "packages/render/camera.h"
 #include "packages/render/gl/render_target.h"
+#include "packages/render/model.h"
+#include "platform/animation/animation_controller.h"
+#include "platform/audio/sound_source.h"
 #include "platform/backend/sdl/gl_window.h"
 #include "platform/content/content_catalog.h"
+#include "platform/physics/box_collider.h"
+#include "platform/physics/rigid_body.h"
 #include "platform/scene/scene.h"
+#include "platform/ui/widgets.h"
 
 // Mesa and SDL keep some allocations for the life of the process; the leak
 // checker of the sanitizer build is told to look past them.
+// NOLINTNEXTLINE(bugprone-reserved-identifier): the name the sanitizer looks up
 extern "C" const char* __lsan_default_suppressions() {
     return "leak:libGLX_mesa\nleak:libEGL_mesa\nleak:libgallium\nleak:libLLVM\nleak:dri\nleak:"
            "libSDL2\n"
@@ -54,7 +61,20 @@ Renderer& offscreenRenderer() {
 }
 
 FixtureGame::FixtureGame(const std::string& scene, int frames) {
-    registerGameKinds(engine.kinds());
+    KindRegistry& kinds = engine.kinds();
+    kinds.add<BoxCollider>();
+    kinds.add<RigidBody>();
+    kinds.add<Button>();
+    kinds.add<Image>();
+    kinds.add<Slider>();
+    kinds.add<Toggle>();
+    kinds.add<TextLabel>();
+    kinds.add<ScreenRect>();
+    kinds.add<SoundSource>();
+    kinds.add<AnimationController>();
+    kinds.add<Camera>();
+    kinds.add<Model>();
+    registerRailKinds(kinds);
     ContentCatalog catalog;
     std::vector<std::string> errors;
     std::filesystem::path dir = TRACKSIDE_SOURCE_DIR "/tests/render/fixtures";
@@ -69,38 +89,6 @@ SceneObject* FixtureGame::object(const std::string& name) const {
     SceneObject* o = engine.activeScene() ? engine.activeScene()->findObject(name) : nullptr;
     if (!o) throw std::runtime_error("no object " + name);
     return o;
-}
-
-ShippedGame::ShippedGame(const std::string& scene, std::optional<int> level,
-                         const std::string& script) {
-    Menu::levelNo = 0;
-    Menu::soundon = false;
-    Menu::btnsound = false;
-    SessionOptions options;
-    options.contentDir = TRACKSIDE_SOURCE_DIR "/content";
-    options.scene = scene;
-    options.level = level;
-    options.setLevelIndex = [](int l) { Menu::levelNo = l; };
-    if (!script.empty()) options.scriptFile = options.contentDir / "scripts" / script;
-    options.ads = false;
-    std::string error;
-    int code = 0;
-    session = GameSession::start(backend, options, error, code);
-    if (!session) throw std::runtime_error("shipped game: " + error);
-}
-
-ShippedGame::~ShippedGame() = default;
-
-void ShippedGame::playTo(double seconds) {
-    Engine& e = engine();
-    while (e.realTime() + 1e-9 < seconds && !e.quitRequested())
-        session->advance(backend.nextFrameTime());
-}
-
-SceneObject* ShippedGame::object(const std::string& name) {
-    for (const auto& scene : engine().scenes())
-        if (SceneObject* o = scene->findObject(name)) return o;
-    throw std::runtime_error("no object " + name);
 }
 
 Picture::Rgb Picture::at(int x, int y) const {

@@ -1,15 +1,15 @@
 #pragma once
 // What the renderer's tests share: one offscreen GL window and renderer per
 // test process (SDL's offscreen driver, no display needed), fixture scenes
-// loaded from tests/render/fixtures on a headless engine, and pixel probes.
+// of engine, rail and render kinds loaded from tests/render/fixtures on a
+// headless engine, and pixel probes. Tests of the shipped game's screens
+// (tests/screens) use them too.
 #include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include "app/lib/game_session.h"
 
 #include "packages/render/renderer.h"
 #include "platform/backend/headless_backend.h"
@@ -20,28 +20,14 @@ namespace ts::test {
 // The shared renderer (created on first use; its drawable is 1280 x 720).
 Renderer& offscreenRenderer();
 
-// A headless engine with the game's kinds and the fixture build list, at the
+// A headless engine with the engine's, the rail package's and the renderer's
+// kinds and the fixture build list, at the
 // named scene after `frames` frames.
 struct FixtureGame {
     explicit FixtureGame(const std::string& scene, int frames = 2);
     HeadlessBackend backend;
     Engine engine{backend};
     SceneObject* object(const std::string& name) const;
-};
-
-// The shipped game (content/) as the shot command plays it: headless at 60
-// frames a second, without ads or store, from the named scene at the level,
-// with a scenario script from content/scripts (empty: none).
-struct ShippedGame {
-    ShippedGame(const std::string& scene, std::optional<int> level, const std::string& script = "");
-    ~ShippedGame();
-    // Plays on until the game time reaches `seconds`.
-    void playTo(double seconds);
-    Engine& engine() { return session->engine(); }
-    // The named object of any loaded scene (the test fails without it).
-    SceneObject* object(const std::string& name);
-    HeadlessBackend backend;
-    std::unique_ptr<GameSession> session;
 };
 
 // A rendered picture and probes into it; (x, y) in pixels from the

@@ -4,9 +4,9 @@
 
 #include <cmath>
 
-#include "app/lib/game_kinds.h"
 #include "packages/render/camera.h"
-#include "platform/backend/sdl/mixer.h"
+#include "packages/render/model.h"
+#include "platform/backend/sound/mixer.h"
 #include "platform/content/scene_loader.h"
 #include "support/engine_fixture.h"
 
@@ -89,7 +89,7 @@ TEST(Cameras, PriorityThenMostRecentlyEnabledWins) {
 
 TEST(Models, ContentNamesTheBadShapeOrColourWithItsPlace) {
     KindRegistry kinds;
-    registerGameKinds(kinds);
+    kinds.add<Model>();
     const char* text = R"({"scene": "S", "objects": [
   {"name": "a", "components": [{"kind": "Model", "shape": "teapot"}]},
   {"name": "b", "components": [{"kind": "Model", "shape": "tree", "colour": "green"}]}

@@ -20,7 +20,7 @@ int EngineFixture::addScene(std::string name, std::function<void(Scene&)> build)
                                   });
 }
 
-Scene& EngineFixture::loadScene(std::string name, std::function<void(Scene&)> build) {
+Scene& EngineFixture::loadScene(const std::string& name, std::function<void(Scene&)> build) {
     addScene(name, std::move(build));
     Scene* scene = engine.loadSceneNow(name);
     if (!scene) throw std::runtime_error("scene \"" + name + "\" did not load");

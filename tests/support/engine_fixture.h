@@ -31,7 +31,7 @@ class EngineFixture {
     // Adds a scene that `build` fills to the build list; returns its build index.
     int addScene(std::string name, std::function<void(Scene&)> build);
     // Adds the scene and loads it at once, replacing what is loaded.
-    Scene& loadScene(std::string name, std::function<void(Scene&)> build);
+    Scene& loadScene(const std::string& name, std::function<void(Scene&)> build);
 
     void runFrames(int frames);
     void runSeconds(double seconds);

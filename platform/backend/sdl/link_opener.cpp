@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-extern char** environ;
+extern char** environ;  // NOLINT(readability-redundant-declaration): POSIX asks for it
 
 namespace ts {
 

@@ -38,7 +38,7 @@ bool soundPossible() {
 }
 }  // namespace
 
-SdlAudio::SdlAudio(std::function<void(std::string_view)> log) {
+SdlAudio::SdlAudio(const std::function<void(std::string_view)>& log) {
     mixer_ = std::make_unique<Mixer>(kRate, log);
     if (!soundPossible()) {
         if (log) log("sound: no sound card or sound server here; playing silent");

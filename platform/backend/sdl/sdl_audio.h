@@ -6,13 +6,13 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/backend/sdl/mixer.h"
+#include "platform/backend/sound/mixer.h"
 
 namespace ts {
 
 class SdlAudio {
   public:
-    explicit SdlAudio(std::function<void(std::string_view)> log);
+    explicit SdlAudio(const std::function<void(std::string_view)>& log);
     ~SdlAudio();
     SdlAudio(const SdlAudio&) = delete;
     SdlAudio& operator=(const SdlAudio&) = delete;

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/backend/sdl/mixer.h"
+#include "platform/backend/sound/mixer.h"
 
 namespace ts {
 

@@ -18,7 +18,7 @@ long long frameAt(double seconds) {
     return static_cast<long long>(std::ceil(seconds * 60 - 1e-6));
 }
 
-Timeline timeline(std::vector<std::pair<double, std::vector<std::string>>> steps) {
+Timeline timeline(const std::vector<std::pair<double, std::vector<std::string>>>& steps) {
     Timeline out;
     for (auto& [seconds, writes] : steps) {
         auto& at = out[frameAt(seconds)];

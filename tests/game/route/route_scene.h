@@ -41,7 +41,7 @@ using Timeline = std::map<long long, std::vector<std::string>>;
 // Frames after the mark at which a step after `seconds` of waits runs (60 fps).
 long long frameAt(double seconds);
 // A timeline written with seconds: {{0, {...}}, {1.5, {...}}}.
-Timeline timeline(std::vector<std::pair<double, std::vector<std::string>>> steps);
+Timeline timeline(const std::vector<std::pair<double, std::vector<std::string>>>& steps);
 
 class RouteScene {
   public:

@@ -2,8 +2,10 @@
 // field is one error at the line and column of the offending value.
 #include <gtest/gtest.h>
 
-#include "app/lib/game_kinds.h"
+#include "game/score/score_kinds.h"
+#include "packages/rail/rail_kinds.h"
 #include "platform/content/scene_loader.h"
+#include "platform/physics/box_collider.h"
 #include "platform/scene/kind_registry.h"
 
 namespace ts {
@@ -83,7 +85,9 @@ TEST(LevelScoreContent, EachBadFieldIsOneErrorAtItsValue) {
          "\"Plain\"]", "object \"Plain\" has no Button"},
     };
     KindRegistry kinds;
-    registerGameKinds(kinds);
+    kinds.add<BoxCollider>();
+    registerRailKinds(kinds);
+    registerScoreKinds(kinds);
     for (const BadCase& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string text = sceneWith(c.component);

@@ -10,7 +10,7 @@
 
 #include "game/frontend/readable_text.h"
 #include "packages/render/hud/hud_layout.h"
-#include "render_support.h"
+#include "render/render_support.h"
 #include "settings_game.h"
 
 namespace ts::test {

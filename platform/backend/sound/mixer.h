@@ -12,7 +12,7 @@
 #include <string_view>
 
 #include "platform/backend/backend.h"
-#include "platform/backend/sdl/sound_synth.h"
+#include "platform/backend/sound/sound_synth.h"
 
 namespace ts {
 

@@ -11,7 +11,7 @@
 #include "platform/backend/sdl/sdl_input.h"
 #include "platform/scene/scene.h"
 #include "platform/ui/widgets.h"
-#include "render_support.h"
+#include "shipped_game.h"
 
 namespace ts::test {
 namespace {

@@ -8,7 +8,7 @@
 #include "packages/render/camera.h"
 #include "packages/render/hud/hud_layout.h"
 #include "platform/scene/scene.h"
-#include "render_support.h"
+#include "shipped_game.h"
 
 namespace ts::test {
 namespace {
@@ -92,8 +92,8 @@ TEST(ShippedScreens, HintStandsInItsBoxWithIconAndText) {
     // Where its ScreenRect puts it: 560 x 116, centred, 76 under the top edge
     // (below the banners).
     ScreenBox hint = boxOf(game.engine(), "hintbusy");
-    EXPECT_NEAR(hint.x0, kW / 2 - 280, 0.5f);
-    EXPECT_NEAR(hint.x1, kW / 2 + 280, 0.5f);
+    EXPECT_NEAR(hint.x0, kW / 2.0f - 280, 0.5f);
+    EXPECT_NEAR(hint.x1, kW / 2.0f + 280, 0.5f);
     EXPECT_NEAR(hint.y0, kH - 76 - 116, 0.5f);
     EXPECT_NEAR(hint.y1, kH - 76, 0.5f);
     Picture::Rgb amber = hex(0xa0681e);

@@ -13,7 +13,7 @@
 #include "packages/render/world/mat4.h"
 #include "platform/scene/scene.h"
 #include "platform/ui/widgets.h"
-#include "render_support.h"
+#include "shipped_game.h"
 
 namespace ts::test {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/backend/sdl/mixer.h"
+#include "platform/backend/sound/mixer.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "platform/backend/sdl/sound_synth.h"
+#include "platform/backend/sound/sound_synth.h"
 
 #include <algorithm>
 #include <cctype>

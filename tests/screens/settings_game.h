@@ -25,7 +25,7 @@ namespace ts::test {
 
 struct SettingsGame {
     SettingsGame(const std::string& scene, std::optional<int> level,
-                 std::vector<std::pair<std::string, int>> stored = {}) {
+                 const std::vector<std::pair<std::string, int>>& stored = {}) {
         {
             KeyValueStore store(dir.path(), [](const std::string&) {});
             for (auto& [key, value] : stored) store.setInt(key, value);

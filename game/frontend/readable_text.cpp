@@ -81,6 +81,19 @@ float contrastRatio(const std::string& a, const std::string& b) {
     return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
 }
 
+namespace {
+
+// A label on a button, slider or toggle: the control's own colour is what lies
+// behind it (darkened for white text), and a plate of the label's own would
+// take the pointer from the control it labels.
+bool labelsAControl(const SceneObject& object) {
+    for (const SceneObject* p = object.parent(); p; p = p->parent())
+        if (p->find<Button>() || p->find<Slider>() || p->find<Toggle>()) return true;
+    return false;
+}
+
+}  // namespace
+
 void ReadableText::wakeUpStep() {
     instance = this;
     labels_.clear();
@@ -89,7 +102,8 @@ void ReadableText::wakeUpStep() {
         ScreenRect* rect = object->find<ScreenRect>();
         if (TextLabel* label = object->find<TextLabel>()) {
             labels_.push_back({label, label->fontSize, label->colour});
-            if (rect) rects_.push_back({rect, rect->colour, RectLook::Role::BehindText});
+            if (rect && !labelsAControl(*object))
+                rects_.push_back({rect, rect->colour, RectLook::Role::BehindText});
         } else if (rect && object->find<Toggle>()) {
             rects_.push_back({rect, rect->colour, RectLook::Role::BehindText});
         } else if (rect && object->find<Button>()) {

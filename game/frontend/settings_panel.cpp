@@ -10,6 +10,7 @@
 #include "game/frontend/readable_text.h"
 #include "game/frontend/sound_settings.h"
 #include "platform/engine/engine.h"
+#include "platform/scene/scene_object.h"
 
 namespace ts {
 
@@ -59,12 +60,22 @@ void SettingsPanel::describe(KindBuilder<SettingsPanel>& k) {
 }
 
 void SettingsPanel::enableStep() {
+    covered_.clear();
+    if (SceneObject* parent = object().parent())
+        for (SceneObject* sibling : parent->children())
+            if (sibling != &object() && sibling->activeSelf()) {
+                covered_.emplace_back(sibling);
+                sibling->setActive(false);
+            }
     refresh();
 }
 
 void SettingsPanel::disableStep() {
     waitingFor_ = -1;
     if (capturing.get() == this) capturing = nullptr;
+    for (const Weak<SceneObject>& o : covered_)
+        if (SceneObject* shown = o.get()) shown->setActive(true);
+    covered_.clear();
 }
 
 void SettingsPanel::refresh() {

@@ -7,6 +7,7 @@
 // pressing its button and then the new key (Escape cancels); a key that
 // another binding holds moves over to it and the other takes the old key.
 #include <string>
+#include <vector>
 
 #include "platform/scene/component.h"
 #include "platform/scene/kind_registry.h"
@@ -58,6 +59,10 @@ class SettingsPanel : public Component {
     int cameraCount() const;
     bool refreshing_ = false;
     int waitingFor_ = -1;
+    // What the open panel hides: the shown objects beside it (the menu's
+    // panels, the pause panel), so that nothing under it takes a tap; shown
+    // again when it closes.
+    std::vector<Weak<SceneObject>> covered_;
 };
 
 // The game controller's bindings as the settings panel lists them.

@@ -5,6 +5,7 @@
 // phone (844 x 390) and at 1280 x 720.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -138,6 +139,43 @@ INSTANTIATE_TEST_SUITE_P(Shipped, ReadingSettings, ::testing::ValuesIn(screens()
                          [](const ::testing::TestParamInfo<Screen>& screen) {
                              return std::string(screen.param.name);
                          });
+
+}  // namespace
+}  // namespace ts::test
+
+namespace ts::test {
+namespace {
+
+// Every control on the open settings panel takes a tap at its centre, with
+// and without high contrast, from the menu and from the pause panel: neither
+// a label's plate nor what the panel covers may take it instead.
+TEST(SettingsTaps, EveryControlOfTheOpenPanelTakesATapAtItsCentre) {
+    for (int contrast : {0, 1})
+        for (const char* name : {"menusettings", "pausesettings"}) {
+            const Screen& s =
+                *std::find_if(screens().begin(), screens().end(),
+                              [&](const Screen& e) { return e.name == std::string(name); });
+            SettingsGame g(s.scene, s.level, {{"set_contrast", contrast}});
+            g.playTo(s.at);
+            s.open(g);
+            const HudLayout layout = layoutHud(g.engine(), 1280, 720);
+            int probed = 0;
+            for (const HudItem& item : layout.items) {
+                const SceneObject* o = item.object;
+                if (!o->find<Button>() && !o->find<Slider>() && !o->find<Toggle>()) continue;
+                const float x = (item.box.x0 + item.box.x1) / 2,
+                            y = (item.box.y0 + item.box.y1) / 2;
+                const HudHit hit = hitTest(layout, x, y);
+                const SceneObject* took = hit.button   ? &hit.button->object()
+                                          : hit.slider ? &hit.slider->object()
+                                          : hit.toggle ? &hit.toggle->object()
+                                                       : nullptr;
+                EXPECT_EQ(took, o) << name << " contrast " << contrast << ": " << o->name();
+                ++probed;
+            }
+            EXPECT_GT(probed, 15) << name;
+        }
+}
 
 }  // namespace
 }  // namespace ts::test

@@ -73,8 +73,8 @@ bool onTop(const HudLayout& layout, std::size_t i) {
     return true;
 }
 
-SettingsGame* bringUp(const Screen& s, std::vector<std::pair<std::string, int>> stored) {
-    auto* g = new SettingsGame(s.scene, s.level, std::move(stored));
+SettingsGame* bringUp(const Screen& s, const std::vector<std::pair<std::string, int>>& stored) {
+    auto* g = new SettingsGame(s.scene, s.level, stored);
     g->playTo(s.at);
     if (s.open) s.open(*g);
     return g;

@@ -5,31 +5,15 @@
 #include "game/route/route_kinds.h"
 #include "game/score/score_kinds.h"
 #include "packages/rail/rail_kinds.h"
-#include "packages/render/camera.h"
-#include "packages/render/model.h"
-#include "platform/animation/animation_controller.h"
-#include "platform/audio/sound_source.h"
-#include "platform/physics/box_collider.h"
-#include "platform/physics/rigid_body.h"
-#include "platform/ui/widgets.h"
+#include "packages/render/render_kinds.h"
+#include "platform/engine/engine_kinds.h"
 
 namespace ts {
 
 void registerGameKinds(KindRegistry& kinds) {
-    // Engine kinds.
-    kinds.add<BoxCollider>();
-    kinds.add<RigidBody>();
-    kinds.add<Button>();
-    kinds.add<Image>();
-    kinds.add<Slider>();
-    kinds.add<Toggle>();
-    kinds.add<TextLabel>();
-    kinds.add<ScreenRect>();
-    kinds.add<SoundSource>();
-    kinds.add<AnimationController>();
+    registerEngineKinds(kinds);
     // What the window draws: points of view and procedural models.
-    kinds.add<Camera>();
-    kinds.add<Model>();
+    registerRenderKinds(kinds);
     // Rail-vehicle kinds.
     registerRailKinds(kinds);
     // Game kinds.

@@ -5,17 +5,12 @@
 #include <stdexcept>
 
 #include "packages/rail/rail_kinds.h"
-#include "packages/render/camera.h"
 #include "packages/render/gl/render_target.h"
-#include "packages/render/model.h"
-#include "platform/animation/animation_controller.h"
-#include "platform/audio/sound_source.h"
+#include "packages/render/render_kinds.h"
 #include "platform/backend/sdl/gl_window.h"
 #include "platform/content/content_catalog.h"
-#include "platform/physics/box_collider.h"
-#include "platform/physics/rigid_body.h"
+#include "platform/engine/engine_kinds.h"
 #include "platform/scene/scene.h"
-#include "platform/ui/widgets.h"
 
 // Mesa and SDL keep some allocations for the life of the process; the leak
 // checker of the sanitizer build is told to look past them.
@@ -62,18 +57,8 @@ Renderer& offscreenRenderer() {
 
 FixtureGame::FixtureGame(const std::string& scene, int frames) {
     KindRegistry& kinds = engine.kinds();
-    kinds.add<BoxCollider>();
-    kinds.add<RigidBody>();
-    kinds.add<Button>();
-    kinds.add<Image>();
-    kinds.add<Slider>();
-    kinds.add<Toggle>();
-    kinds.add<TextLabel>();
-    kinds.add<ScreenRect>();
-    kinds.add<SoundSource>();
-    kinds.add<AnimationController>();
-    kinds.add<Camera>();
-    kinds.add<Model>();
+    registerEngineKinds(kinds);
+    registerRenderKinds(kinds);
     registerRailKinds(kinds);
     ContentCatalog catalog;
     std::vector<std::string> errors;

@@ -48,6 +48,27 @@ void makeSeamless(std::vector<float>& s, int rate) {
     s.resize(n);
 }
 
+// A clip of `seconds` whose sample at time t is `sample(t)`, taken in order
+// (noise and filters inside `sample` advance sample by sample); a loop is
+// made seamless.
+template <class F>
+Clip shaped(float seconds, bool loops, int rate, F sample) {
+    Clip c{silence(seconds, rate), loops};
+    for (std::size_t i = 0; i < c.samples.size(); ++i)
+        c.samples[i] = sample(static_cast<float>(i) / static_cast<float>(rate));
+    if (loops) makeSeamless(c.samples, rate);
+    return c;
+}
+
+// Adds `sound(t)` to the samples from `start` up to `end` (at most the end of
+// `s`), t counting from `start`.
+template <class F>
+void mixIn(std::vector<float>& s, std::size_t start, std::size_t end, int rate, F sound) {
+    end = std::min(end, s.size());
+    for (std::size_t i = start; i < end; ++i)
+        s[i] += sound(static_cast<float>(i - start) / static_cast<float>(rate));
+}
+
 float envelope(float t, float attack, float length, float release) {
     if (t < 0 || t > length) return 0;
     float a = attack > 0 ? std::min(1.0f, t / attack) : 1;
@@ -56,32 +77,25 @@ float envelope(float t, float attack, float length, float release) {
 }
 
 Clip engine(int rate) {
-    Clip c{silence(2.05f, rate), true};
     Noise n(7);
     LowPass rumble(180, rate);
-    for (std::size_t i = 0; i < c.samples.size(); ++i) {
-        float t = static_cast<float>(i) / static_cast<float>(rate);
+    return shaped(2.05f, true, rate, [&](float t) {
         float firing = 0.75f + 0.25f * std::sin(kTau * 8 * t);
         float tone = 0.5f * std::sin(kTau * 55 * t) + 0.3f * std::sin(kTau * 110 * t + 0.3f) +
                      0.15f * std::sin(kTau * 165 * t + 1.1f) + 0.08f * std::sin(kTau * 220 * t);
-        c.samples[i] = 0.32f * (tone * firing + 0.9f * rumble(n.next()));
-    }
-    makeSeamless(c.samples, rate);
-    return c;
+        return 0.32f * (tone * firing + 0.9f * rumble(n.next()));
+    });
 }
 
 Clip horn(int rate) {
-    Clip c{silence(1.6f, rate), false};
     const float notes[] = {311.1f, 370.0f, 466.2f};
-    for (std::size_t i = 0; i < c.samples.size(); ++i) {
-        float t = static_cast<float>(i) / static_cast<float>(rate);
+    return shaped(1.6f, false, rate, [&](float t) {
         float v = 0;
         for (float f : notes)
             for (int h = 1; h <= 5; ++h)
                 v += std::sin(kTau * f * h * t) / static_cast<float>(h * h) * 0.6f;
-        c.samples[i] = 0.22f * v * envelope(t, 0.05f, 1.6f, 0.3f);
-    }
-    return c;
+        return 0.22f * v * envelope(t, 0.05f, 1.6f, 0.3f);
+    });
 }
 
 // A struck bell: inharmonic partials that ring down.
@@ -89,14 +103,13 @@ void strike(std::vector<float>& s, int rate, float at, float pitch, float level,
     const float ratios[] = {1.0f, 2.0f, 2.76f, 5.4f, 8.9f};
     const float weights[] = {1.0f, 0.6f, 0.45f, 0.25f, 0.12f};
     auto start = static_cast<std::size_t>(at * static_cast<float>(rate));
-    for (std::size_t i = start; i < s.size(); ++i) {
-        float t = static_cast<float>(i - start) / static_cast<float>(rate);
+    mixIn(s, start, s.size(), rate, [&](float t) {
         float v = 0;
         for (int p = 0; p < 5; ++p)
             v += weights[p] * std::sin(kTau * pitch * ratios[p] * t) *
                  std::exp(-t * decay * (1 + p * 0.6f));
-        s[i] += level * v * std::min(1.0f, t * 400);
-    }
+        return level * v * std::min(1.0f, t * 400);
+    });
 }
 
 Clip bell(int rate) {
@@ -114,28 +127,21 @@ Clip crossing(int rate) {
 }
 
 Clip brake(int rate) {
-    Clip c{silence(1.55f, rate), true};
     Noise n(11);
     LowPass hiss(3000, rate);
-    for (std::size_t i = 0; i < c.samples.size(); ++i) {
-        float t = static_cast<float>(i) / static_cast<float>(rate);
+    return shaped(1.55f, true, rate, [&](float t) {
         float squeal = std::sin(kTau * (2650 * t + 6 * std::sin(kTau * 5 * t)));
-        c.samples[i] = 0.07f * squeal + 0.12f * hiss(n.next());
-    }
-    makeSeamless(c.samples, rate);
-    return c;
+        return 0.07f * squeal + 0.12f * hiss(n.next());
+    });
 }
 
 Clip depart(int rate) {
     // The guard's whistle: two blasts with a trill.
-    Clip c{silence(1.3f, rate), false};
-    for (std::size_t i = 0; i < c.samples.size(); ++i) {
-        float t = static_cast<float>(i) / static_cast<float>(rate);
+    return shaped(1.3f, false, rate, [](float t) {
         float env = envelope(t, 0.02f, 0.35f, 0.05f) + envelope(t - 0.5f, 0.02f, 0.75f, 0.1f);
         float phase = kTau * (2100 * t + 40 * std::sin(kTau * 28 * t) / kTau);
-        c.samples[i] = 0.25f * env * (std::sin(phase) + 0.2f * std::sin(2 * phase));
-    }
-    return c;
+        return 0.25f * env * (std::sin(phase) + 0.2f * std::sin(2 * phase));
+    });
 }
 
 Clip crowd(int rate) {
@@ -145,67 +151,51 @@ Clip crowd(int rate) {
     for (int voice = 0; voice < 6; ++voice) {
         LowPass low(500.0f + 180.0f * voice, rate), lower(150.0f + 40.0f * voice, rate);
         float pace = 3.2f + 0.7f * voice, offset = 0.37f * voice;
-        for (std::size_t i = 0; i < c.samples.size(); ++i) {
-            float t = static_cast<float>(i) / static_cast<float>(rate);
+        mixIn(c.samples, 0, c.samples.size(), rate, [&](float t) {
             float x = n.next();
             float band = low(x) - lower(x);
             float syllable = std::max(0.0f, std::sin(kTau * pace * t + offset * 9) +
                                                 0.3f * std::sin(kTau * 1.3f * t + voice));
-            c.samples[i] += 0.35f * band * syllable;
-        }
+            return 0.35f * band * syllable;
+        });
     }
     makeSeamless(c.samples, rate);
     return c;
 }
 
 Clip tunnel(int rate) {
-    Clip c{silence(2.05f, rate), true};
     Noise n(31);
     LowPass low(90, rate), low2(60, rate);
-    for (std::size_t i = 0; i < c.samples.size(); ++i) {
-        float t = static_cast<float>(i) / static_cast<float>(rate);
-        c.samples[i] = 0.9f * low2(low(n.next())) * 3 + 0.05f * std::sin(kTau * 41 * t);
-    }
-    makeSeamless(c.samples, rate);
-    return c;
+    return shaped(2.05f, true, rate, [&](float t) {
+        return 0.9f * low2(low(n.next())) * 3 + 0.05f * std::sin(kTau * 41 * t);
+    });
 }
 
 Clip click(int rate) {
-    Clip c{silence(0.06f, rate), false};
-    for (std::size_t i = 0; i < c.samples.size(); ++i) {
-        float t = static_cast<float>(i) / static_cast<float>(rate);
-        c.samples[i] = 0.35f * std::sin(kTau * 1800 * t) * std::exp(-t * 90);
-    }
-    return c;
+    return shaped(0.06f, false, rate,
+                  [](float t) { return 0.35f * std::sin(kTau * 1800 * t) * std::exp(-t * 90); });
 }
 
 Clip locked(int rate) {
     // A dull double knock: the control is there but does not answer yet.
-    Clip c{silence(0.22f, rate), false};
-    for (std::size_t i = 0; i < c.samples.size(); ++i) {
-        float t = static_cast<float>(i) / static_cast<float>(rate);
+    return shaped(0.22f, false, rate, [](float t) {
         float knock = 0;
         for (float at : {0.0f, 0.11f})
             if (t >= at) knock += std::sin(kTau * 220 * (t - at)) * std::exp(-(t - at) * 60);
-        c.samples[i] = 0.3f * knock;
-    }
-    return c;
+        return 0.3f * knock;
+    });
 }
 
 Clip wind(int rate) {
     // Low noise whose strength swells and falls in slow gusts.
-    Clip c{silence(6.05f, rate), true};
     Noise n(41);
     LowPass low(400, rate), lower(80, rate);
-    for (std::size_t i = 0; i < c.samples.size(); ++i) {
-        float t = static_cast<float>(i) / static_cast<float>(rate);
+    return shaped(6.05f, true, rate, [&](float t) {
         float x = n.next();
         float band = low(x) - 0.6f * lower(x);
         float gust = 0.55f + 0.3f * std::sin(kTau * t / 6) + 0.15f * std::sin(kTau * t / 2 + 1.3f);
-        c.samples[i] = 0.5f * band * gust;
-    }
-    makeSeamless(c.samples, rate);
-    return c;
+        return 0.5f * band * gust;
+    });
 }
 
 Clip birds(int rate) {
@@ -224,12 +214,10 @@ Clip birds(int rate) {
             float start = call.at + static_cast<float>(k) * call.length * 1.6f;
             auto from = static_cast<std::size_t>(start * static_cast<float>(rate));
             auto count = static_cast<std::size_t>(call.length * static_cast<float>(rate));
-            for (std::size_t i = 0; i < count && from + i < c.samples.size(); ++i) {
-                float t = static_cast<float>(i) / static_cast<float>(rate);
+            mixIn(c.samples, from, from + count, rate, [&](float t) {
                 float sweep = call.pitch * (1 + 0.25f * std::sin(3.14159265f * t / call.length));
-                c.samples[from + i] +=
-                    0.12f * std::sin(kTau * sweep * t) * envelope(t, 0.01f, call.length, 0.02f);
-            }
+                return 0.12f * std::sin(kTau * sweep * t) * envelope(t, 0.01f, call.length, 0.02f);
+            });
         }
     makeSeamless(c.samples, rate);
     return c;
@@ -237,17 +225,13 @@ Clip birds(int rate) {
 
 Clip crash(int rate) {
     // A heavy thump with a burst of rattling noise that dies away.
-    Clip c{silence(1.8f, rate), false};
     Noise n(53);
     LowPass thud(120, rate), rattle(2500, rate);
-    for (std::size_t i = 0; i < c.samples.size(); ++i) {
-        float t = static_cast<float>(i) / static_cast<float>(rate);
+    return shaped(1.8f, false, rate, [&](float t) {
         float x = n.next();
-        c.samples[i] =
-            (1.6f * thud(x) * std::exp(-t * 4) + 0.35f * rattle(x) * std::exp(-t * 2.5f)) *
-            std::min(1.0f, t * 500);
-    }
-    return c;
+        return (1.6f * thud(x) * std::exp(-t * 4) + 0.35f * rattle(x) * std::exp(-t * 2.5f)) *
+               std::min(1.0f, t * 500);
+    });
 }
 
 float noteFrequency(int semitonesFromA4) {
@@ -256,14 +240,12 @@ float noteFrequency(int semitonesFromA4) {
 
 void pluck(std::vector<float>& s, int rate, float at, float freq, float level, float decay) {
     auto start = static_cast<std::size_t>(at * static_cast<float>(rate));
-    auto end =
-        std::min(s.size(), start + static_cast<std::size_t>(static_cast<float>(rate) * 1.2f));
-    for (std::size_t i = start; i < end; ++i) {
-        float t = static_cast<float>(i - start) / static_cast<float>(rate);
+    auto end = start + static_cast<std::size_t>(static_cast<float>(rate) * 1.2f);
+    mixIn(s, start, end, rate, [&](float t) {
         float v = std::sin(kTau * freq * t) + 0.3f * std::sin(kTau * 2 * freq * t) +
                   0.1f * std::sin(kTau * 3 * freq * t);
-        s[i] += level * v * std::exp(-t * decay) * std::min(1.0f, t * 300);
-    }
+        return level * v * std::exp(-t * decay) * std::min(1.0f, t * 300);
+    });
 }
 
 Clip music(int rate) {

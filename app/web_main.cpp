@@ -90,6 +90,9 @@ int main() {
     run.session.ads = options->ads;
     run.session.storeDir = ts::kSaveFolder;
     run.speed = options->speed;
+    if (!options->script.empty()) run.session.scriptFile = "/content/scripts/" + options->script;
+    run.at = options->at;
+    run.measureFrames = options->measure;
     if (options->autopilot) {
         ts::AutopilotOptions pilot;
         pilot.seed = options->seed.value_or(pilot.seed);

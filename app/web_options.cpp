@@ -97,9 +97,24 @@ std::optional<WebOptions> parseWebOptions(std::string_view query, std::string& e
         } else if (name == "scene") {
             if (value.empty()) return bad("expected a scene name");
             options.scene = value;
+        } else if (name == "script") {
+            if (value.empty() || value.find('/') != std::string::npos || value.front() == '.')
+                return bad("expected a file name in the content's scripts folder");
+            options.script = value;
+        } else if (name == "at") {
+            double at = -1;
+            auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), at);
+            if (ec != std::errc() || end != value.data() + value.size() || !(at >= 0) ||
+                at > 100000)
+                return bad("expected seconds from 0 to 100000");
+            options.at = at;
+        } else if (name == "measure") {
+            if (!wholeNumber(value, 1, 100000, options.measure))
+                return bad("expected a whole number of frames from 1 to 100000");
         } else {
             error = "unknown address option \"" + name +
-                    "\" (known: autopilot, speed, level, levels, seed, scene, ads)";
+                    "\" (known: autopilot, speed, level, levels, seed, scene, ads, script, at, "
+                    "measure)";
             return std::nullopt;
         }
     }

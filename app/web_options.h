@@ -13,6 +13,10 @@
 //   seed=N        the autopilot's seed
 //   scene=NAME    the first scene, instead of the build list's first
 //   ads=0         no advertising placeholders
+//   script=NAME   plays content/scripts/NAME as `trackside shot --script` does
+//   at=SECONDS    fast-forwards to this run time before the first shown frame
+//   measure=N     then times N frames and hands the figures to the page
+//                 (web-tests/measure.mjs; docs/web.md)
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -28,6 +32,9 @@ struct WebOptions {
     std::optional<std::uint64_t> seed;
     std::string scene;
     bool ads = true;
+    std::string script;  // a file name in the content's scripts folder
+    double at = 0;
+    int measure = 0;
 };
 
 // Parses a query ("?a=1&b=2", with or without the '?'); null with `error` set

@@ -2,6 +2,7 @@
 
 #include <emscripten/emscripten.h>
 
+#include <cstdint>
 #include <cstdio>
 
 #include "app/lib/window_controls.h"
@@ -13,6 +14,7 @@
 #include "platform/scene/scene.h"
 #include "platform/scene/scene_object.h"
 #include "platform/store/key_value_store.h"
+#include "platform/time/frame_clock.h"
 #include "platform/ui/widgets.h"
 
 namespace ts {
@@ -25,6 +27,15 @@ constexpr double kFastFrame = 1.0 / 60;
 // clang-format off
 EM_JS(void, page_shown, (), {
     if (Module.tsShell) Module.tsShell.shown();
+});
+// The measured frame timings, as JSON (web-tests/measure.mjs reads them).
+EM_JS(void, page_measured, (const char* json), {
+    if (Module.tsShell) Module.tsShell.measured = JSON.parse(UTF8ToString(json));
+});
+
+// The first frame of each scene is on screen (the page notes when).
+EM_JS(void, page_scene_drawn, (const char* name), {
+    if (Module.tsShell && Module.tsShell.sceneDrawn) Module.tsShell.sceneDrawn(UTF8ToString(name));
 });
 // clang-format on
 
@@ -104,7 +115,56 @@ std::unique_ptr<WebGame> WebGame::start(const WebRunOptions& options, std::strin
     g->router_ = std::make_unique<InputRouter>(engine);
     g->router_->setKeyFilter(gameKeyFilter);
     if (options.autopilot) g->autopilot_.emplace(engine, *options.autopilot);
+    g->fastForward();
+    if (!engine.loadFailure().empty()) {
+        error = engine.loadFailure();
+        return nullptr;
+    }
     return g;
+}
+
+void WebGame::fastForward() {
+    Engine& engine = game_->engine();
+    // Run time, as `trackside shot --at` counts it: a paused game goes on.
+    while (!engine.quitRequested() && engine.loadFailure().empty() &&
+           engine.realTime() + kTimeEpsilon < options_.at) {
+        game_->advance(kFastFrame);
+        if (autopilot_ && !autopilot_->finished()) autopilot_->afterFrame();
+    }
+}
+
+// One frame as `trackside shot --measure` times it: the game frame, then the
+// drawing with the GL work finished inside the frame. Input waits meanwhile.
+// The timings go to the page once there are enough of them.
+void WebGame::measureFrame() {
+    Engine& engine = game_->engine();
+    if (!shown_) {
+        // The first frame is drawn at the time asked for and not timed, as the
+        // shot's picture is.
+        backend_->present(engine);
+        return;
+    }
+    const double t0 = emscripten_get_now();
+    game_->advance(kFastFrame);
+    const double t1 = emscripten_get_now();
+    backend_->present(engine);
+    // WebGL's finish() does not wait for the drawing in Chromium; reading a
+    // pixel back does.
+    std::uint8_t pixel[4];
+    renderer_->gl().ReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+    const double t2 = emscripten_get_now();
+    timings_.add(t1 - t0, t2 - t1, renderer_->stats());
+    if (static_cast<int>(timings_.size()) < options_.measureFrames) return;
+    std::string report = timings_.json(canvas_->width(), canvas_->height(), renderer_->describe());
+    backend_->logLine(timings_.text(canvas_->width(), canvas_->height(), renderer_->describe()));
+    page_measured(report.c_str());
+}
+
+void WebGame::tellDrawnScene() {
+    const Scene* scene = game_->engine().activeScene();
+    if (!scene || scene->name() == drawnScene_) return;
+    drawnScene_ = scene->name();
+    page_scene_drawn(drawnScene_.c_str());
 }
 
 WebGame::~WebGame() {
@@ -130,6 +190,20 @@ void WebGame::refreshKeyMap() {
 bool WebGame::frame() {
     Engine& engine = game_->engine();
     if (engine.quitRequested() || backend_->quitRequested()) return false;
+    if (static_cast<int>(timings_.size()) < options_.measureFrames)
+        measureFrame();
+    else
+        playFrame();
+    tellDrawnScene();
+    if (!shown_) {
+        shown_ = true;
+        page_shown();
+    }
+    return true;
+}
+
+void WebGame::playFrame() {
+    Engine& engine = game_->engine();
     refreshKeyMap();
     events_.clear();
     backend_->pollInput(events_);
@@ -148,11 +222,6 @@ bool WebGame::frame() {
     }
     backend_->mixer().setEngineSpeed(drivenSpeed());
     backend_->present(engine);
-    if (!shown_) {
-        shown_ = true;
-        page_shown();
-    }
-    return true;
 }
 
 std::string WebGame::stateJson() const {

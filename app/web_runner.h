@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/lib/autopilot.h"
+#include "app/lib/frame_timings.h"
 #include "app/lib/game_session.h"
 #include "app/lib/window_controls.h"
 #include "packages/render/input/input_router.h"
@@ -25,6 +26,13 @@ struct WebRunOptions {
     SessionOptions session;
     std::optional<AutopilotOptions> autopilot;
     int speed = 1;  // game frames per shown frame; above 1 each covers 1/60 s
+    // Played at once, in game frames of 1/60 s, before the first shown frame:
+    // the run time the game starts to be shown at (as `trackside shot --at`).
+    double at = 0;
+    // Above 0: the first this many shown frames are timed as `trackside shot
+    // --measure` times them, and the figures go to the page
+    // (Module.tsShell.measured) as JSON.
+    int measureFrames = 0;
 };
 
 class WebGame {
@@ -52,6 +60,10 @@ class WebGame {
   private:
     WebGame() = default;
     void refreshKeyMap();
+    void fastForward();
+    void playFrame();
+    void measureFrame();
+    void tellDrawnScene();
 
     WebRunOptions options_;
     std::unique_ptr<WebCanvas> canvas_;
@@ -64,6 +76,8 @@ class WebGame {
     KeyMapStamp keysFor_;
     bool firstKeyMap_ = true;
     bool shown_ = false;
+    FrameTimings timings_;
+    std::string drawnScene_;
 };
 
 }  // namespace ts

@@ -5,7 +5,9 @@
 #   scripts/web.sh serve [--host H] [--port P]
 #                                         builds it, then serves it (default 127.0.0.1:8000)
 #   scripts/web.sh test                   builds it, then runs the tests in headless Chromium
-#   scripts/web.sh measure                builds it, then measures the first visit's load
+#   scripts/web.sh measure [load] [frames] [start]
+#                                         builds it, then measures the first visit's load,
+#                                         the busiest views' frame times and the start
 #
 # Needs Debian's emscripten (scripts/install-deps.sh installs it); the tests
 # also need chromium and npm. Set TRACKSIDE_WEB_JOBS to limit the build's jobs.
@@ -16,7 +18,7 @@ export NODE_PATH=/usr/share/nodejs
 page_dir=build/web/page
 
 usage() {
-    sed -n '2,11p' "$0" | sed 's/^# \{0,1\}//'
+    sed -n '2,13p' "$0" | sed 's/^# \{0,1\}//'
     exit 2
 }
 
@@ -69,13 +71,13 @@ run_tests() {
 measure() {
     build
     install_tests
-    node web-tests/measure.mjs
+    node web-tests/measure.mjs "$@"
 }
 
 case "${1:-}" in
     build) build ;;
     serve) shift; serve "$@" ;;
     test) run_tests ;;
-    measure) measure ;;
+    measure) shift; measure "$@" ;;
     *) usage ;;
 esac

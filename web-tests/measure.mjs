@@ -6,6 +6,15 @@
 // DevTools protocol's CPU throttling at rate 4 and a slow network (150 ms a
 // request, 1.6 Mbit/s in all). Repeat visits start from the service worker's
 // cache. TRACKSIDE_WEB_DIR points at another build of the page.
+//
+// Then the frame time of the busiest driving view of each level at 1280x720
+// (docs/performance-window.md): the page's `measure=` option plays the
+// level's script to the view's time in game frames of 1/60 s and times 300
+// frames as `trackside shot --measure` does; and the start: from navigation
+// to the boot scene's first frame and to the menu's, and to the menu's first
+// frame when the page starts at the menu (`scene=Menu`, no boot scene).
+//
+//   node measure.mjs [load] [frames] [start]     the parts to measure (all by default)
 import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -75,6 +84,90 @@ async function visit(what, { cpuRate = 1, slow = null } = {}) {
   }
 }
 
-fileTable();
-await visit('this machine');
-await visit('phone-class (CPU x4, 150 ms, 1.6 Mbit/s)', { cpuRate: 4, slow: kSlow });
+// The busiest view of each level: level index, run time, script.
+const kViews = [
+  [0, 70, 'level1.script'],
+  [1, 200, 'level2.script'],
+  [2, 130, 'level3.script'],
+  [3, 180, 'level4.script'],
+  [4, 230, 'level5.script'],
+];
+const kMeasuredFrames = 300;
+
+async function frameTimes() {
+  const server = await serve(pageDir);
+  const browser = await launchPhone({ width: 1280, height: 720 });
+  try {
+    for (const [level, at, script] of kViews) {
+      const page = await browser.context.newPage();
+      const query = `?ads=0&scene=Gameplay%2012&level=${level}&script=${script}&at=${at}` +
+                    `&measure=${kMeasuredFrames}`;
+      await page.goto(server.url + query, { waitUntil: 'commit' });
+      const handle = await page.waitForFunction(
+        () => window.trackside?.shell.error || window.trackside?.shell.measured, null,
+        { polling: 200, timeout: 600000 });
+      const m = await handle.jsonValue();
+      if (typeof m === 'string') throw new Error(`level ${level + 1} at ${at} s: ${m}`);
+      const f = (ms) => ms.toFixed(2);
+      console.log(`level ${level + 1}, ${at} s: ${m.frames} frames at ${m.width}x${m.height}: ` +
+                  `frame median ${f(m.frameMedian)} ms, p99 ${f(m.frameP99)} ms; ` +
+                  `simulation median ${m.simulationMedian.toFixed(3)} ms, p99 ${m.simulationP99.toFixed(3)} ms; ` +
+                  `drawing median ${f(m.drawingMedian)} ms, p99 ${f(m.drawingP99)} ms; ` +
+                  `HUD build median ${m.hudMedian.toFixed(3)} ms; ${m.drawCalls} draw calls, ` +
+                  `${m.triangles} triangles`);
+      if (level === 0) console.log(`frame times on ${m.renderer}`);
+      await page.close();
+    }
+  } finally {
+    await browser.close();
+    await server.close();
+  }
+}
+
+const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+
+// Navigation to the first frames, from the service worker's cache after a
+// first visit, the median of five visits of each kind.
+async function start() {
+  const server = await serve(pageDir);
+  const browser = await launchPhone({ width: 1280, height: 720 });
+  try {
+    const times = { boot: [], menu: [], direct: [] };
+    const open = async (query, until) => {
+      const page = await browser.context.newPage();
+      await page.goto(server.url + query, { waitUntil: 'commit' });
+      const handle = await page.waitForFunction(until, null, { polling: 20, timeout: 300000 });
+      const drawn = await handle.jsonValue();
+      await page.close();
+      return drawn;
+    };
+    await open('?ads=0', () => window.trackside?.shell.sceneDrawnAt.Menu);  // fills the cache
+    for (let i = 0; i < 5; ++i) {
+      const drawn = await open('?ads=0', () => window.trackside?.shell.sceneDrawnAt.Menu &&
+                                             window.trackside.shell.sceneDrawnAt);
+      times.boot.push(drawn.Boot);
+      times.menu.push(drawn.Menu);
+      times.direct.push(await open('?ads=0&scene=Menu', () => window.trackside?.shell.sceneDrawnAt.Menu));
+    }
+    const s = (ms) => (ms / 1000).toFixed(2) + ' s';
+    const range = (v) => `${s(median(v))} (${s(Math.min(...v))} to ${s(Math.max(...v))})`;
+    console.log(`start from the cache, median of 5: boot scene's first frame ${range(times.boot)}, ` +
+                `menu's first frame ${range(times.menu)} (boot and splash scenes included); ` +
+                `starting at the menu: its first frame ${range(times.direct)}`);
+  } finally {
+    await browser.close();
+    await server.close();
+  }
+}
+
+const parts = process.argv.slice(2);
+const wanted = (part) => parts.length === 0 || parts.includes(part);
+for (const part of parts)
+  if (!['load', 'frames', 'start'].includes(part)) throw new Error(`unknown part ${part} (load, frames, start)`);
+if (wanted('load')) {
+  fileTable();
+  await visit('this machine');
+  await visit('phone-class (CPU x4, 150 ms, 1.6 Mbit/s)', { cpuRate: 4, slow: kSlow });
+}
+if (wanted('frames')) await frameTimes();
+if (wanted('start')) await start();

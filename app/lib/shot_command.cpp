@@ -1,9 +1,8 @@
 #include "app/lib/shot_command.h"
 
-#include <algorithm>
 #include <chrono>
-#include <cstdio>
 
+#include "app/lib/frame_timings.h"
 #include "packages/render/gl/render_target.h"
 #include "packages/render/renderer.h"
 #include "platform/backend/headless_backend.h"
@@ -26,16 +25,11 @@ class ShotBackend : public HeadlessBackend {
     std::ostream* log_;
 };
 
-double percentile(std::vector<double> v, double p) {
-    std::sort(v.begin(), v.end());
-    return v[std::min(v.size() - 1, static_cast<std::size_t>(p * static_cast<double>(v.size())))];
-}
-
 // Frame time split into the game's frame (simulation) and the drawing, with
 // the GL work finished inside the frame.
 void measure(GameSession& session, Renderer& renderer, int w, int h, const ShotOptions& options) {
     using Clock = std::chrono::steady_clock;
-    std::vector<double> frame, sim, draw, hud, draws, triangles;
+    FrameTimings timings;
     for (int i = 0; i < options.measureFrames; ++i) {
         auto t0 = Clock::now();
         session.advance(1.0 / options.fps);
@@ -43,25 +37,10 @@ void measure(GameSession& session, Renderer& renderer, int w, int h, const ShotO
         renderer.render(session.engine(), w, h);
         renderer.gl().Finish();
         auto t2 = Clock::now();
-        hud.push_back(renderer.stats().hudMilliseconds);
-        draws.push_back(renderer.stats().drawCalls);
-        triangles.push_back(static_cast<double>(renderer.stats().worldTriangles));
-        sim.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
-        draw.push_back(std::chrono::duration<double, std::milli>(t2 - t1).count());
-        frame.push_back(std::chrono::duration<double, std::milli>(t2 - t0).count());
+        timings.add(std::chrono::duration<double, std::milli>(t1 - t0).count(),
+                    std::chrono::duration<double, std::milli>(t2 - t1).count(), renderer.stats());
     }
-    char line[512];
-    std::snprintf(line, sizeof line,
-                  "%d frames at %dx%d on %s\nframe ms: median %.2f, p99 %.2f\nsimulation ms: "
-                  "median %.3f, p99 %.3f\n"
-                  "drawing ms (world + HUD + GL finish): median %.2f, p99 %.2f\nHUD build ms (CPU, "
-                  "part of drawing): median %.3f\n"
-                  "world: median %.0f draw calls, %.0f triangles\n",
-                  options.measureFrames, w, h, renderer.describe().c_str(), percentile(frame, 0.5),
-                  percentile(frame, 0.99), percentile(sim, 0.5), percentile(sim, 0.99),
-                  percentile(draw, 0.5), percentile(draw, 0.99), percentile(hud, 0.5),
-                  percentile(draws, 0.5), percentile(triangles, 0.5));
-    *options.report << line;
+    *options.report << timings.text(w, h, renderer.describe());
 }
 
 }  // namespace

@@ -1,0 +1,27 @@
+#pragma once
+// Frame timings of a measuring run (`trackside shot --measure`, the page's
+// `measure=` option): each frame's game frame (simulation: engine steps, ads,
+// script) and drawing (world, HUD, GL finish), with the renderer's counts, and
+// their medians and 99th percentiles (docs/performance-window.md).
+#include <string>
+#include <vector>
+
+#include "packages/render/renderer.h"
+
+namespace ts {
+
+class FrameTimings {
+  public:
+    void add(double simulationMs, double drawingMs, const RenderStats& stats);
+    std::size_t size() const { return frame_.size(); }
+
+    // The report as `trackside shot --measure` prints it: several lines.
+    std::string text(int width, int height, const std::string& renderer) const;
+    // The same figures as one JSON object (for the page's measurement).
+    std::string json(int width, int height, const std::string& renderer) const;
+
+  private:
+    std::vector<double> frame_, sim_, draw_, hud_, draws_, triangles_;
+};
+
+}  // namespace ts

@@ -39,7 +39,9 @@ std::unique_ptr<WebCanvas> WebCanvas::open(const std::string& selector, std::str
     attributes.alpha = EM_FALSE;
     attributes.depth = EM_TRUE;
     attributes.stencil = EM_FALSE;
-    attributes.antialias = EM_TRUE;
+    // No multisampling, as the native window draws: under a software
+    // rasteriser four samples cost about half the frame.
+    attributes.antialias = EM_FALSE;
     attributes.majorVersion = 2;
     attributes.minorVersion = 0;
     attributes.powerPreference = EM_WEBGL_POWER_PREFERENCE_HIGH_PERFORMANCE;

@@ -1,5 +1,6 @@
 #include "game/score/best_stars.h"
 
+#include "game/frontend/completion_keys.h"
 #include "game/score/best_card.h"
 
 namespace ts {
@@ -15,10 +16,11 @@ void BestStars::describe(KindBuilder<BestStars>& k) {
 }
 
 void BestStars::enableStep() {
-    const int levels = static_cast<int>(stars.size()) / kStarsPerLevel;
-    for (int level = 0; level < levels; ++level) {
+    // One row of stars for every level the game has: a level without its
+    // stars in the list is named in the log once it has a best to show.
+    for (int level = 0; level < levelCount(); ++level) {
         const int earned = readBestCard(engine(), level).stars;
-        for (int s = 0; s < earned; ++s) activate(stars.at(level * kStarsPerLevel + s));
+        for (int s = 0; s < earned; ++s) activate(need(stars, level * kStarsPerLevel + s));
     }
 }
 

@@ -62,6 +62,8 @@ TEST_F(SixLevels, TheAutopilotCompletesAllSixFromTheMenu) {
         EXPECT_TRUE(has(o.out, "level " + std::to_string(level) + " completed: presses"))
             << "level " << level;
     EXPECT_TRUE(has(o.out, "autopilot: the level panel offers levels 1, 2, 3, 4, 5, 6\""));
+    // Back at the menu, the sixth card shows its best stars too.
+    EXPECT_TRUE(has(o.out, "Menu: activate beststar6_1\n"));
     const std::string keys = stored();
     for (int level = 1; level <= 6; ++level)
         EXPECT_TRUE(has(keys, "l" + std::to_string(level) + " 1\n")) << keys;

@@ -2,6 +2,7 @@
 // completion keys, and read as none when missing or damaged, on the menu too.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <random>
 
@@ -90,6 +91,23 @@ TEST(BestStars, ShowsTheStarsOfEachReadableBest) {
     stars[0]->parent()->setActive(true);
     const std::vector<bool> shown = {true, true, true, true, true, false, false, false, false};
     for (std::size_t i = 0; i < stars.size(); ++i) EXPECT_EQ(stars[i]->activeSelf(), shown[i]) << i;
+}
+
+TEST(BestStars, ALevelWithoutItsStarsIsNamedInTheLog) {
+    // The row follows the game's level count (five here), not the list: the
+    // best of level index 4 has no stars in a list of three levels.
+    StoreFixture s;
+    recordBestCard(s.f.engine, 4, {100, 100, 100, 100, 400, 2});
+    s.f.loadScene("Menu", [&](Scene& scene) {
+        SceneObject& panel = scene.createObject("levelpanel");
+        BestStars& best = scene.createObject("beststars", &panel).add<BestStars>();
+        for (int i = 0; i < 9; ++i) best.stars.items.push_back(&scene.createObject("star", &panel));
+    });
+    const std::vector<std::string> lines = s.f.logLines();
+    for (const char* missing : {"BestStars.stars[12]: no entry", "BestStars.stars[13]: no entry"})
+        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const std::string& l) {
+            return l.find(missing) == 0;
+        })) << missing;
 }
 
 }  // namespace

@@ -89,11 +89,14 @@ std::string number(double value) {
 std::unique_ptr<WebGame> WebGame::start(const WebRunOptions& options, std::string& error) {
     std::unique_ptr<WebGame> g(new WebGame());
     g->options_ = options;
+    g->startMs_[0] = emscripten_get_now();
     g->canvas_ = WebCanvas::open("#canvas", error);
     if (!g->canvas_) return nullptr;
+    g->startMs_[1] = emscripten_get_now();
     std::string note;
     g->renderer_ = Renderer::create(&WebCanvas::lookup, GlFlavour::Es,
                                     defaultFontFiles(options.session.contentDir), note);
+    g->startMs_[2] = emscripten_get_now();
     if (!g->renderer_) {
         error = "renderer: " + note;
         return nullptr;
@@ -110,12 +113,17 @@ std::unique_ptr<WebGame> WebGame::start(const WebRunOptions& options, std::strin
     int code = 0;
     g->game_ = GameSession::start(*g->backend_, options.session, error, code);
     if (!g->game_) return nullptr;
+    g->startMs_[3] = emscripten_get_now();
     Engine& engine = g->game_->engine();
     if (KeyValueStore* store = engine.store()) store->setAfterSave(&persistSaveFolder);
     g->router_ = std::make_unique<InputRouter>(engine);
     g->router_->setKeyFilter(gameKeyFilter);
     if (options.autopilot) g->autopilot_.emplace(engine, *options.autopilot);
     g->fastForward();
+    // Every clip is made before the measured frames, so none of them makes one.
+    if (options.measureFrames > 0)
+        while (g->backend_->mixer().makeNextClip()) {
+        }
     if (!engine.loadFailure().empty()) {
         error = engine.loadFailure();
         return nullptr;
@@ -125,12 +133,15 @@ std::unique_ptr<WebGame> WebGame::start(const WebRunOptions& options, std::strin
 
 void WebGame::fastForward() {
     Engine& engine = game_->engine();
+    const double start = emscripten_get_now();
     // Run time, as `trackside shot --at` counts it: a paused game goes on.
     while (!engine.quitRequested() && engine.loadFailure().empty() &&
            engine.realTime() + kTimeEpsilon < options_.at) {
         game_->advance(kFastFrame);
         if (autopilot_ && !autopilot_->finished()) autopilot_->afterFrame();
+        ++fastFrames_;
     }
+    fastMs_ = emscripten_get_now() - start;
 }
 
 // One frame as `trackside shot --measure` times it: the game frame, then the
@@ -155,7 +166,11 @@ void WebGame::measureFrame() {
     const double t2 = emscripten_get_now();
     timings_.add(t1 - t0, t2 - t1, renderer_->stats());
     if (static_cast<int>(timings_.size()) < options_.measureFrames) return;
-    std::string report = timings_.json(canvas_->width(), canvas_->height(), renderer_->describe());
+    // The fast-forward's pace is the simulation's with nothing drawn.
+    const std::string forward = ",\"fastForwardFrames\":" + std::to_string(fastFrames_) +
+                                ",\"fastForwardMs\":" + number(fastMs_);
+    std::string report =
+        timings_.json(canvas_->width(), canvas_->height(), renderer_->describe(), forward);
     backend_->logLine(timings_.text(canvas_->width(), canvas_->height(), renderer_->describe()));
     page_measured(report.c_str());
 }
@@ -198,8 +213,20 @@ bool WebGame::frame() {
     if (!shown_) {
         shown_ = true;
         page_shown();
+        logStart();
     }
     return true;
+}
+
+void WebGame::logStart() const {
+    const double* t = startMs_;
+    char line[256];
+    std::snprintf(line, sizeof line,
+                  "web: first frame %.0f ms after navigation: the game started at %.0f ms, "
+                  "canvas %.0f ms, renderer %.0f ms, session %.0f ms, first frame %.0f ms",
+                  emscripten_get_now(), t[0], t[1] - t[0], t[2] - t[1], t[3] - t[2],
+                  emscripten_get_now() - t[3]);
+    backend_->logLine(line);
 }
 
 void WebGame::playFrame() {
@@ -222,6 +249,8 @@ void WebGame::playFrame() {
     }
     backend_->mixer().setEngineSpeed(drivenSpeed());
     backend_->present(engine);
+    // The sounds not played yet are made one a frame once the game shows.
+    if (shown_) backend_->mixer().makeNextClip();
 }
 
 std::string WebGame::stateJson() const {

@@ -64,6 +64,7 @@ class WebGame {
     void playFrame();
     void measureFrame();
     void tellDrawnScene();
+    void logStart() const;
 
     WebRunOptions options_;
     std::unique_ptr<WebCanvas> canvas_;
@@ -77,6 +78,11 @@ class WebGame {
     bool firstKeyMap_ = true;
     bool shown_ = false;
     FrameTimings timings_;
+    // Page clock (ms since navigation) at the start, after the canvas, the
+    // renderer and the session.
+    double startMs_[4] = {};
+    int fastFrames_ = 0;  // game frames played before the first shown frame
+    double fastMs_ = 0;
     std::string drawnScene_;
 };
 

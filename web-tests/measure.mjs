@@ -13,6 +13,9 @@
 // frames as `trackside shot --measure` does; and the start: from navigation
 // to the boot scene's first frame and to the menu's, and to the menu's first
 // frame when the page starts at the menu (`scene=Menu`, no boot scene).
+// Frame times are taken twice: on Chromium's own software WebGL (SwiftShader,
+// as the tests run) and on ANGLE over Mesa's llvmpipe, the native figures'
+// rasteriser.
 //
 //   node measure.mjs [load] [frames] [start]     the parts to measure (all by default)
 import fs from 'node:fs';
@@ -94,9 +97,14 @@ const kViews = [
 ];
 const kMeasuredFrames = 300;
 
-async function frameTimes() {
+// Chromium's WebGL on ANGLE over Mesa's llvmpipe (EGL, no display): the
+// rasteriser of the native measurement, for a comparison of like with like.
+const kLlvmpipe = ['--use-gl=angle', '--use-angle=gl-egl', '--ignore-gpu-blocklist',
+                   '--ozone-platform=headless'];
+
+async function frameTimes(graphics) {
   const server = await serve(pageDir);
-  const browser = await launchPhone({ width: 1280, height: 720 });
+  const browser = await launchPhone({ width: 1280, height: 720, graphics });
   try {
     for (const [level, at, script] of kViews) {
       const page = await browser.context.newPage();
@@ -115,7 +123,14 @@ async function frameTimes() {
                   `drawing median ${f(m.drawingMedian)} ms, p99 ${f(m.drawingP99)} ms; ` +
                   `HUD build median ${m.hudMedian.toFixed(3)} ms; ${m.drawCalls} draw calls, ` +
                   `${m.triangles} triangles`);
-      if (level === 0) console.log(`frame times on ${m.renderer}`);
+      if (level === 0) {
+        const gpu = await page.evaluate(() => {
+          const gl = document.createElement('canvas').getContext('webgl2');
+          const info = gl && gl.getExtension('WEBGL_debug_renderer_info');
+          return info ? gl.getParameter(info.UNMASKED_RENDERER_WEBGL) : 'unknown';
+        });
+        console.log(`frame times on ${gpu}`);
+      }
       await page.close();
     }
   } finally {
@@ -133,11 +148,17 @@ async function start() {
   const browser = await launchPhone({ width: 1280, height: 720 });
   try {
     const times = { boot: [], menu: [], direct: [] };
+    const parts = [];  // the game's own start-up line of each visit that starts at the menu
     const open = async (query, until) => {
       const page = await browser.context.newPage();
       await page.goto(server.url + query, { waitUntil: 'commit' });
       const handle = await page.waitForFunction(until, null, { polling: 20, timeout: 300000 });
       const drawn = await handle.jsonValue();
+      if (query.includes('scene=Menu')) {
+        const line = await page.evaluate(
+          () => window.trackside.shell.log.find((l) => l.startsWith('web: first frame')));
+        parts.push((line.match(/\d+ ms/g) || []).map((m) => parseInt(m, 10)));
+      }
       await page.close();
       return drawn;
     };
@@ -154,6 +175,9 @@ async function start() {
     console.log(`start from the cache, median of 5: boot scene's first frame ${range(times.boot)}, ` +
                 `menu's first frame ${range(times.menu)} (boot and splash scenes included); ` +
                 `starting at the menu: its first frame ${range(times.direct)}`);
+    const names = ['first frame', 'the game started', 'canvas', 'renderer', 'session', 'first frame drawn'];
+    const split = names.map((name, i) => `${name} ${median(parts.map((p) => p[i]))} ms`);
+    console.log(`starting at the menu, the game's own clock (median): ${split.join(', ')}`);
   } finally {
     await browser.close();
     await server.close();
@@ -169,5 +193,8 @@ if (wanted('load')) {
   await visit('this machine');
   await visit('phone-class (CPU x4, 150 ms, 1.6 Mbit/s)', { cpuRate: 4, slow: kSlow });
 }
-if (wanted('frames')) await frameTimes();
+if (wanted('frames')) {
+  await frameTimes(['--disable-gpu']);  // as the tests run: SwiftShader
+  await frameTimes(kLlvmpipe);
+}
 if (wanted('start')) await start();

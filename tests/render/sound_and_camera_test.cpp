@@ -51,6 +51,23 @@ TEST(Sound, ListenerVolumeScalesTheMixAndOneShotsEnd) {
     EXPECT_EQ(log.size(), 1u) << "one line per unknown clip name";
 }
 
+TEST(Sound, ClipsMadeOnDemandSoundAsThoseMadeAtStart) {
+    Mixer atStart(8000, nullptr), onDemand(8000, nullptr, ClipSynthesis::OnDemand);
+    std::vector<float> a(800, 0.0f), b(800, 0.0f);
+    atStart.play(1, "hornSound", false, 1);
+    onDemand.play(1, "hornSound", false, 1);  // made as it first plays
+    atStart.mix(a.data(), 800);
+    onDemand.mix(b.data(), 800);
+    EXPECT_EQ(a, b);
+    EXPECT_GT(loudness(onDemand, 800), 0.01f);
+    std::size_t made = 0;
+    while (onDemand.makeNextClip()) ++made;
+    EXPECT_EQ(made, soundKinds().size() - 1) << "every clip but the horn";
+    EXPECT_FALSE(atStart.makeNextClip());
+    onDemand.play(2, "ambience-wind", true, 1);
+    EXPECT_GT(loudness(onDemand, 800), 0.01f);
+}
+
 TEST(Sound, EngineHumRisesWithSpeed) {
     Mixer m(8000, nullptr);
     m.play(1, "engine", true, 1);

@@ -5,9 +5,26 @@
 
 namespace ts {
 
-Mixer::Mixer(int rate, std::function<void(std::string_view)> log)
+Mixer::Mixer(int rate, std::function<void(std::string_view)> log, ClipSynthesis synthesis)
     : rate_(rate), log_(std::move(log)) {
-    for (const std::string& kind : soundKinds()) clips_[kind] = synthesise(kind, rate);
+    for (const std::string& kind : soundKinds()) {
+        Clip& clip = clips_[kind];
+        if (synthesis == ClipSynthesis::AtStart)
+            clip = synthesise(kind, rate);
+        else
+            unmade_.insert(kind);
+    }
+}
+
+bool Mixer::makeNextClip() {
+    for (const std::string& kind : soundKinds()) {
+        if (unmade_.erase(kind)) {
+            // No voice plays an unmade clip, so the mixing thread never reads it.
+            clips_[kind] = synthesise(kind, rate_);
+            return true;
+        }
+    }
+    return false;
 }
 
 void Mixer::play(int source, std::string_view clip, bool loop, float volume) {
@@ -18,6 +35,7 @@ void Mixer::play(int source, std::string_view clip, bool loop, float volume) {
             log_("sound: no sound for clip \"" + std::string(clip) + "\"; it plays silent");
         return;
     }
+    if (unmade_.erase(kind)) it->second = synthesise(kind, rate_);
     std::lock_guard lock(mutex_);
     voices_[source] = Voice{&it->second, kind, 0, loop, std::clamp(volume, 0.0f, 1.0f)};
 }

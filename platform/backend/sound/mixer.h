@@ -16,11 +16,16 @@
 
 namespace ts {
 
+// When the clips are synthesised: all as the mixer is made, or each when it
+// first plays or makeNextClip() comes to it (the start then waits for none).
+enum class ClipSynthesis { AtStart, OnDemand };
+
 class Mixer : public AudioOutput {
   public:
-    // Synthesises every clip at `rate`. `log` receives one line per clip name
+    // Synthesises the clips at `rate`. `log` receives one line per clip name
     // that matches no sound (it then plays nothing).
-    Mixer(int rate, std::function<void(std::string_view)> log);
+    Mixer(int rate, std::function<void(std::string_view)> log,
+          ClipSynthesis synthesis = ClipSynthesis::AtStart);
 
     void play(int source, std::string_view clip, bool loop, float volume) override;
     void stop(int source) override;
@@ -31,6 +36,9 @@ class Mixer : public AudioOutput {
 
     // Adds `frames` mono samples of the mix to `out` (which the caller zeroes).
     void mix(float* out, int frames);
+    // Synthesises the first clip not made yet, in soundKinds() order; false
+    // when every clip is made. Called from the thread that plays.
+    bool makeNextClip();
 
     int rate() const { return rate_; }
     int voices() const;
@@ -46,7 +54,10 @@ class Mixer : public AudioOutput {
     };
     int rate_;
     std::function<void(std::string_view)> log_;
+    // Every kind has its entry from the start (voices point into the map);
+    // those in `unmade_` are still empty.
     std::map<std::string, Clip, std::less<>> clips_;
+    std::set<std::string, std::less<>> unmade_;
     std::set<std::string, std::less<>> unknown_;
     mutable std::mutex mutex_;
     std::map<int, Voice> voices_;

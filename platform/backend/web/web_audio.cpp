@@ -139,7 +139,9 @@ EM_JS(void, web_audio_close, (), {
 
 WebAudio::WebAudio(std::function<void(std::string_view)> log) {
     int rate = web_audio_open();
-    mixer_ = std::make_unique<Mixer>(rate > 0 ? rate : kFallbackRate, log);
+    // The clips are made as they are first played, or one a frame after the
+    // first frame: the page's start waits for none of them.
+    mixer_ = std::make_unique<Mixer>(rate > 0 ? rate : kFallbackRate, log, ClipSynthesis::OnDemand);
     if (rate <= 0) {
         if (log) log("sound: this browser has no Web Audio; playing silent");
         return;

@@ -48,7 +48,8 @@ std::string FrameTimings::text(int width, int height, const std::string& rendere
     return line;
 }
 
-std::string FrameTimings::json(int width, int height, const std::string& renderer) const {
+std::string FrameTimings::json(int width, int height, const std::string& renderer,
+                               const std::string& moreFields) const {
     char line[512];
     std::snprintf(
         line, sizeof line,
@@ -60,7 +61,7 @@ std::string FrameTimings::json(int width, int height, const std::string& rendere
         percentile(sim_, 0.5), percentile(sim_, 0.99), percentile(draw_, 0.5),
         percentile(draw_, 0.99), percentile(hud_, 0.5), percentile(draws_, 0.5),
         percentile(triangles_, 0.5));
-    return line + jsonText(renderer) + "}";
+    return line + jsonText(renderer) + moreFields + "}";
 }
 
 }  // namespace ts

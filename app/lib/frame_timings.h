@@ -17,8 +17,10 @@ class FrameTimings {
 
     // The report as `trackside shot --measure` prints it: several lines.
     std::string text(int width, int height, const std::string& renderer) const;
-    // The same figures as one JSON object (for the page's measurement).
-    std::string json(int width, int height, const std::string& renderer) const;
+    // The same figures as one JSON object (for the page's measurement), with
+    // `moreFields` (",\"name\":value...") added at its end.
+    std::string json(int width, int height, const std::string& renderer,
+                     const std::string& moreFields = "") const;
 
   private:
     std::vector<double> frame_, sim_, draw_, hud_, draws_, triangles_;

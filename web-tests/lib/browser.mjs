@@ -26,12 +26,15 @@ const isRoot = process.getuid?.() === 0;
 
 // Chromium as a phone held in landscape: touch, 844 x 390 CSS pixels (or
 // `width` x `height`, `deviceScaleFactor` device pixels to one), in a fresh
-// profile folder. Resolves to {context, close()}.
-export async function launchPhone({ width = 844, height = 390, deviceScaleFactor = 1 } = {}) {
+// profile folder. `graphics` are the options that choose WebGL's renderer
+// (by default `--disable-gpu`: Chromium's software renderer). Resolves to
+// {context, close()}.
+export async function launchPhone({ width = 844, height = 390, deviceScaleFactor = 1,
+                                    graphics = ['--disable-gpu'] } = {}) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'trackside-web-tests-'));
   const args = [
     '--headless',
-    '--disable-gpu',
+    ...graphics,
     '--no-first-run',
     '--disable-background-networking',
     '--disable-component-update',

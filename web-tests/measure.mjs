@@ -157,7 +157,7 @@ async function start() {
       if (query.includes('scene=Menu')) {
         const line = await page.evaluate(
           () => window.trackside.shell.log.find((l) => l.startsWith('web: first frame')));
-        parts.push((line.match(/\d+ ms/g) || []).map((m) => parseInt(m, 10)));
+        if (line) parts.push(line.match(/\d+ ms/g).map((m) => parseInt(m, 10)));
       }
       await page.close();
       return drawn;
@@ -175,6 +175,7 @@ async function start() {
     console.log(`start from the cache, median of 5: boot scene's first frame ${range(times.boot)}, ` +
                 `menu's first frame ${range(times.menu)} (boot and splash scenes included); ` +
                 `starting at the menu: its first frame ${range(times.direct)}`);
+    if (parts.length === 0) return;  // a build that does not log its start
     const names = ['first frame', 'the game started', 'canvas', 'renderer', 'session', 'first frame drawn'];
     const split = names.map((name, i) => `${name} ${median(parts.map((p) => p[i]))} ms`);
     console.log(`starting at the menu, the game's own clock (median): ${split.join(', ')}`);

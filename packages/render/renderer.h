@@ -44,6 +44,8 @@ class Renderer {
     // The pixels of the bound framebuffer, RGBA, top row first.
     std::vector<std::uint8_t> readPixels(int width, int height) const;
     const RenderStats& stats() const { return stats_; }
+    // The HUD of the last frame drawn (its text runs, for probes).
+    const HudBatch& hud() const { return *hud_; }
     const Gl& gl() const { return gl_; }
     // The GL version and renderer strings.
     std::string describe() const;

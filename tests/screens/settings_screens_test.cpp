@@ -1,8 +1,6 @@
-// Probes of the shipped screens drawn with the reading settings: with high
-// contrast every label on screen and every button's face measure at least
-// 4.5:1 between their text colour and what lies behind it; with large text
-// every label is 1.4 times its size and none leaves the screen, on a wide
-// phone (844 x 390) and at 1280 x 720.
+// Probes of the shipped screens drawn with high contrast: every label on
+// screen and every button's face measure at least 4.5:1 between their text
+// colour and what lies behind it (large text: large_text_test.cpp).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -111,28 +109,6 @@ TEST_P(ReadingSettings, HighContrastGivesEveryLabelAndButtonAtLeast4point5To1) {
         }
     }
     EXPECT_GT(probed, 3) << GetParam().name;
-}
-
-TEST_P(ReadingSettings, LargeTextIsLargerAndStaysOnScreen) {
-    std::unique_ptr<SettingsGame> normal(bringUp(GetParam(), {}));
-    std::unique_ptr<SettingsGame> large(bringUp(GetParam(), {{"set_text", 1}}));
-    for (auto [w, h] : {std::pair{844, 390}, std::pair{1280, 720}}) {
-        HudLayout n = layoutHud(normal->engine(), w, h);
-        HudLayout l = layoutHud(large->engine(), w, h);
-        ASSERT_EQ(n.items.size(), l.items.size()) << GetParam().name;
-        for (std::size_t i = 0; i < l.items.size(); ++i) {
-            const SceneObject& o = *l.items[i].object;
-            const ScreenBox& b = l.items[i].box;
-            EXPECT_TRUE(b.x0 >= -0.5f && b.y0 >= -0.5f && b.x1 <= w + 0.5f && b.y1 <= h + 0.5f)
-                << GetParam().name << " " << w << "x" << h << ": " << o.name()
-                << " leaves the screen";
-            if (const TextLabel* label = o.find<TextLabel>()) {
-                EXPECT_FLOAT_EQ(label->fontSize,
-                                n.items[i].object->find<TextLabel>()->fontSize * kLargeTextScale)
-                    << o.name();
-            }
-        }
-    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, ReadingSettings, ::testing::ValuesIn(screens()),

@@ -149,6 +149,8 @@ void HudBatch::begin(int width, int height) {
     vertices_.clear();
     smallestText_ = 0;
     smallestTextRun_.clear();
+    textRuns_.clear();
+    owner_ = nullptr;
 }
 
 void HudBatch::flush() {
@@ -311,6 +313,12 @@ float HudBatch::text(std::string_view s, float x, float baseline, float size, Co
                  g.v1, g.u1, g.v0, colour, band, 0, 0, 0, kText);
         pen += g.advance * k;
     }
+    if (!s.empty())
+        textRuns_.push_back(
+            {owner_,
+             size,
+             {x, baseline + font_->descent() * k, pen, baseline + font_->ascent() * k},
+             std::string(s)});
     return pen - x;
 }
 
@@ -383,6 +391,36 @@ void HudBatch::textInBox(std::string_view s, const ScreenBox& box, float size, C
         float x = align == TextAlign::Centre ? (box.x0 + box.x1) / 2 - lw / 2 : box.x0;
         text(lines[i], x, baseline, size, colour, outline);
     }
+}
+
+ScreenBox HudBatch::boxHolding(std::string_view s, const ScreenBox& box, float size) const {
+    if (!font_ || s.empty()) return box;
+    const float w = box.x1 - box.x0, h = box.y1 - box.y0;
+    std::vector<std::string> lines = wrap(*font_, s, size, std::max(w, 1.0f));
+    float widest = 0;
+    for (const auto& l : lines) widest = std::max(widest, font_->measure(l, size));
+    const float lineHeight = font_->lineHeight() * size / font_->baseSize();
+    // A little to spare, so that the measured lines are not wrapped or shrunk again.
+    const float needW = std::max(w, widest + 1), needH = std::max(h, lineHeight * lines.size() + 1);
+    const float cx = (box.x0 + box.x1) / 2, cy = (box.y0 + box.y1) / 2;
+    ScreenBox out{cx - needW / 2, cy - needH / 2, cx + needW / 2, cy + needH / 2};
+    // Kept on the screen: moved in from an edge it would cross.
+    const auto W = static_cast<float>(width_), H = static_cast<float>(height_);
+    if (W > 0 && H > 0) {
+        const float dx = out.x0 < 0 ? -out.x0 : std::min(0.0f, W - out.x1);
+        const float dy = out.y0 < 0 ? -out.y0 : std::min(0.0f, H - out.y1);
+        out = {out.x0 + dx, out.y0 + dy, out.x1 + dx, out.y1 + dy};
+    }
+    return out;
+}
+
+void HudBatch::textAtLeast(std::string_view s, const ScreenBox& box, float size, float least,
+                           Colour colour, TextAlign align, bool outline) {
+    if (!font_ || s.empty()) return;
+    const float w = box.x1 - box.x0, h = box.y1 - box.y0;
+    if (least <= 0 || fittedSize(s, w, h, size) >= least - 0.01f)
+        return textInBox(s, box, size, colour, align, outline);
+    textInBox(s, boxHolding(s, box, least), least, colour, align, outline);
 }
 
 }  // namespace ts

@@ -168,12 +168,19 @@ void speedometer(const Engine& engine, HudBatch& b, const ScreenBox& box, Colour
     }
     char digits[16];
     std::snprintf(digits, sizeof digits, "%d", static_cast<int>(std::lround(kmh)));
-    float size = r * 0.62f;
+    // Large text: the digits larger (three of them no wider than the ring
+    // holds), the unit in the gap at its foot.
+    float size = r * 0.62f * textScale;
     float w = b.font() ? b.font()->measure(digits, size) : 0;
+    if (textScale > 1 && w > 1.6f * r) {
+        size *= 1.6f * r / w;
+        w = 1.6f * r;
+    }
     b.text(digits, cx - w / 2, cy - size * 0.25f, size, kInk);
-    float unitSize = r * 0.28f;
+    float unitSize = r * 0.28f * textScale;
     float uw = b.font() ? b.font()->measure("km/h", unitSize) : 0;
-    b.text("km/h", cx - uw / 2, cy - r * 0.62f, unitSize, rgb(0xffffff, 190));
+    b.text("km/h", cx - uw / 2, cy - r * (textScale > 1 ? 0.78f : 0.62f), unitSize,
+           rgb(0xffffff, 190));
 }
 
 void image(const Engine& engine, HudBatch& b, const SceneObject& o, const Image& img,
@@ -219,31 +226,28 @@ void image(const Engine& engine, HudBatch& b, const SceneObject& o, const Image&
     if (fill > 0) b.roundedBox(part, r, c);
 }
 
-void button(HudBatch& b, const SceneObject& o, const Button& btn, const ScreenBox& box,
-            bool pressed, float scale) {
-    Colour fill = rectColour(o, kButton);
-    bool usable = btn.canPress();
-    if (!usable) fill = faded(fill);
-    if (pressed) fill = fill.mixed(rgb(0xffffff, fill.a), 0.25f);
-    float r = std::min(16 * scale, side(box) * 0.3f);
-    float lift = pressed ? 1 * scale : 3 * scale;
-    b.roundedBox({box.x0, box.y0 - lift, box.x1, box.y1 - lift}, r, kShadow, 6 * scale);
-    b.roundedBox(box, r, fill);
-    b.roundedOutline(box, r, 1.5f * scale, kButtonEdge);
-    // A soft highlight on the upper half.
-    b.roundedBox(
-        {box.x0 + 2 * scale, (box.y0 + box.y1) / 2, box.x1 - 2 * scale, box.y1 - 2 * scale}, r,
-        rgb(0xffffff, 18));
-    Colour ink = usable ? inkOn(fill) : rgb(0xc8ccd2, 150);
+// Where a button's icon and label go and the label's size, for text of
+// `ts` times its normal size.
+struct ButtonFace {
+    bool icon = false;
+    ScreenBox iconBox;
+    ScreenBox textBox;
+    float size = 0;
+    TextAlign align = TextAlign::Centre;
+};
+
+ButtonFace buttonFace(const HudBatch& b, const Button& btn, const ScreenBox& box, float scale,
+                      float ts) {
+    ButtonFace f;
     float w = box.x1 - box.x0, h = box.y1 - box.y0;
-    bool icon = isIconName(btn.icon);
-    if (icon && btn.label.empty()) {
-        drawIcon(b, btn.icon, inset(box, side(box) * 0.22f), ink);
-    } else if (icon && w >= 2.4f * h) {
+    f.icon = isIconName(btn.icon);
+    if (f.icon && btn.label.empty()) {
+        f.iconBox = inset(box, side(box) * 0.22f);
+    } else if (f.icon && w >= 2.4f * h) {
         // Wide: the icon and the label side by side, centred together.
         float s = h * 0.5f, gap = h * 0.18f, pad = h * 0.25f;
         float avail = w - s - gap - 2 * pad;
-        float size = std::min(h * 0.4f * textScale, 28 * scale * textScale);
+        float size = std::min(h * 0.4f * ts, 28 * scale * ts);
         float oneLine = b.font() ? b.font()->measure(btn.label, size) : 0;
         if (oneLine <= avail / 0.75f)
             size = std::min(size, size * avail / std::max(1.0f, oneLine));
@@ -251,17 +255,17 @@ void button(HudBatch& b, const SceneObject& o, const Button& btn, const ScreenBo
             size = b.fittedSize(btn.label, avail, h * 0.8f, size);
         float textW = b.font() ? std::min(b.font()->measure(btn.label, size), avail) : 0;
         float x = std::max(box.x0 + pad, (box.x0 + box.x1) / 2 - (s + gap + textW) / 2);
-        drawIcon(b, btn.icon, {x, box.y0 + (h - s) / 2, x + s, box.y0 + (h + s) / 2}, ink);
+        f.iconBox = {x, box.y0 + (h - s) / 2, x + s, box.y0 + (h + s) / 2};
         // A little room to spare, so that the measured line is not wrapped again.
-        b.textInBox(
-            btn.label,
-            {x + s + gap, box.y0 + h * 0.1f, x + s + gap + textW + 4 * scale, box.y1 - h * 0.1f},
-            size, ink, TextAlign::Left, false);
-    } else if (icon) {
+        f.textBox = {x + s + gap, box.y0 + h * 0.1f, x + s + gap + textW + 4 * scale,
+                     box.y1 - h * 0.1f};
+        f.size = size;
+        f.align = TextAlign::Left;
+    } else if (f.icon) {
         // The icon above the label, the pair centred in the box. A label that
         // fits on one line a little smaller stays on one line.
         float pad = std::min(8 * scale, w * 0.06f), vpad = std::min(6 * scale, h * 0.08f);
-        float size = std::min(std::max(h * 0.2f, 16 * scale), 22 * scale) * textScale;
+        float size = std::min(std::max(h * 0.2f, 16 * scale), 22 * scale) * ts;
         float width = w - 2 * pad;
         float oneLine = b.font() ? b.font()->measure(btn.label, size) : 0;
         float labelH;
@@ -280,13 +284,51 @@ void button(HudBatch& b, const SceneObject& o, const Button& btn, const ScreenBo
         float s = std::min({h - labelH - gap - 2 * vpad, w * 0.5f, 64 * scale});
         float top = (box.y0 + box.y1) / 2 + (s + gap + labelH) / 2;
         float cx = (box.x0 + box.x1) / 2;
-        drawIcon(b, btn.icon, {cx - s / 2, top - s, cx + s / 2, top}, ink);
-        b.textInBox(btn.label, {box.x0 + pad, top - s - gap - labelH, box.x1 - pad, top - s - gap},
-                    size, ink, TextAlign::Centre, false);
+        f.iconBox = {cx - s / 2, top - s, cx + s / 2, top};
+        f.textBox = {box.x0 + pad, top - s - gap - labelH, box.x1 - pad, top - s - gap};
+        f.size =
+            b.fittedSize(btn.label, f.textBox.x1 - f.textBox.x0, f.textBox.y1 - f.textBox.y0, size);
     } else if (!btn.label.empty()) {
-        b.textInBox(btn.label, inset(box, std::min(10 * scale, h * 0.15f)),
-                    std::min(h * 0.45f, 30 * scale) * textScale, ink, TextAlign::Centre, false);
+        f.textBox = inset(box, std::min(10 * scale, h * 0.15f));
+        f.size = b.fittedSize(btn.label, f.textBox.x1 - f.textBox.x0, f.textBox.y1 - f.textBox.y0,
+                              std::min(h * 0.45f, 30 * scale) * ts);
     }
+    return f;
+}
+
+void button(HudBatch& b, const SceneObject& o, const Button& btn, const ScreenBox& box,
+            bool pressed, float scale) {
+    Colour fill = rectColour(o, kButton);
+    bool usable = btn.canPress();
+    if (!usable) fill = faded(fill);
+    if (pressed) fill = fill.mixed(rgb(0xffffff, fill.a), 0.25f);
+    float r = std::min(16 * scale, side(box) * 0.3f);
+    float lift = pressed ? 1 * scale : 3 * scale;
+    b.roundedBox({box.x0, box.y0 - lift, box.x1, box.y1 - lift}, r, kShadow, 6 * scale);
+    b.roundedBox(box, r, fill);
+    b.roundedOutline(box, r, 1.5f * scale, kButtonEdge);
+    // A soft highlight on the upper half.
+    b.roundedBox(
+        {box.x0 + 2 * scale, (box.y0 + box.y1) / 2, box.x1 - 2 * scale, box.y1 - 2 * scale}, r,
+        rgb(0xffffff, 18));
+    Colour ink = usable ? inkOn(fill) : rgb(0xc8ccd2, 150);
+    ButtonFace face = buttonFace(b, btn, box, scale, textScale);
+    float least = 0;
+    if (textScale > 1 && !btn.label.empty()) {
+        // Large text is at least that much larger than normal text: where the
+        // face cannot hold it, the label takes the whole button (the icon
+        // gives way) and wraps, and may grow past the button's edges.
+        least = buttonFace(b, btn, box, scale, 1).size * textScale;
+        if (face.size < least - 0.01f) {
+            face.icon = false;
+            face.textBox = inset(box, std::min(6 * scale, (box.y1 - box.y0) * 0.1f));
+            face.size = least;
+            face.align = TextAlign::Centre;
+        }
+    }
+    if (face.icon) drawIcon(b, btn.icon, face.iconBox, ink);
+    if (!btn.label.empty())
+        b.textAtLeast(btn.label, face.textBox, face.size, least, ink, face.align, false);
 }
 
 // A slider's label with "{value}" replaced by its whole-number value.
@@ -345,17 +387,33 @@ void slider(HudBatch& b, const SceneObject& o, const Slider& s, const ScreenBox&
     if (s.label.empty()) return;
     Colour ink = usable ? kInk : rgb(0xc8ccd2, 170);
     std::string text = withValue(s.label, s.value());
-    if (vertical) {
-        ScreenBox lb{box.x0 + 3 * scale, box.y1 - labelH, box.x1 - 3 * scale, box.y1 - 4 * scale};
-        float size = 16 * scale * textScale;
-        b.textInBox(fittingLabel(b, text, lb, size, 16 * scale), lb, size, ink, TextAlign::Centre,
-                    false);
-    } else {
-        float size = 16 * scale * textScale;
-        ScreenBox lb{box.x0, box.y1 + 2 * scale, box.x1, box.y1 + size * 1.5f};
-        b.textInBox(fittingLabel(b, text, lb, size, 16 * scale), lb, size, ink, TextAlign::Centre,
-                    true);
+    // The label's box for text `ts` times its normal size.
+    auto labelBox = [&](float ts) {
+        if (vertical) {
+            float lh = std::min(44 * scale * ts, h * 0.3f);
+            return ScreenBox{box.x0 + 3 * scale, box.y1 - lh, box.x1 - 3 * scale,
+                             box.y1 - 4 * scale};
+        }
+        return ScreenBox{box.x0, box.y1 + 2 * scale, box.x1, box.y1 + 16 * scale * ts * 1.5f};
+    };
+    const float normal = 16 * scale;
+    ScreenBox lb = labelBox(textScale);
+    std::string shown = fittingLabel(b, text, lb, normal * textScale, normal);
+    float least = 0;
+    if (textScale > 1) {
+        // Large text: the label as normal text shows it, at least that much
+        // larger, on more lines where it needs them.
+        const ScreenBox nb = labelBox(1);
+        shown = fittingLabel(b, text, nb, normal, normal);
+        least = textScale * b.fittedSize(shown, nb.x1 - nb.x0, nb.y1 - nb.y0, normal);
+        if (!vertical &&
+            b.fittedSize(shown, lb.x1 - lb.x0, lb.y1 - lb.y0, normal * textScale) < least - 0.01f) {
+            // A label under a slider grows downwards, clear of its track.
+            const ScreenBox grown = b.boxHolding(shown, lb, least);
+            lb = {grown.x0, lb.y1 - (grown.y1 - grown.y0), grown.x1, lb.y1};
+        }
     }
+    b.textAtLeast(shown, lb, normal * textScale, least, ink, TextAlign::Centre, !vertical);
 }
 
 void toggle(HudBatch& b, const SceneObject& o, const Toggle& t, const ScreenBox& box, float scale) {
@@ -372,9 +430,14 @@ void toggle(HudBatch& b, const SceneObject& o, const Toggle& t, const ScreenBox&
     float knobX = t.isOn() ? pill.x1 - ph / 2 : pill.x0 + ph / 2;
     b.circle(knobX, (pill.y0 + pill.y1) / 2 - 1.5f * scale, ph * 0.4f, kShadow, 3 * scale);
     b.circle(knobX, (pill.y0 + pill.y1) / 2, ph * 0.4f, rgb(0xffffff));
-    if (withLabel)
-        b.textInBox(t.label, {box.x0 + 8 * scale, box.y0, pill.x0 - 8 * scale, box.y1},
-                    std::min(h * 0.45f, 24 * scale) * textScale, kInk, TextAlign::Left, true);
+    if (withLabel) {
+        const ScreenBox lb{box.x0 + 8 * scale, box.y0, pill.x0 - 8 * scale, box.y1};
+        const float normal = std::min(h * 0.45f, 24 * scale);
+        const float least =
+            textScale > 1 ? textScale * b.fittedSize(t.label, lb.x1 - lb.x0, lb.y1 - lb.y0, normal)
+                          : 0;
+        b.textAtLeast(t.label, lb, normal * textScale, least, kInk, TextAlign::Left, true);
+    }
 }
 
 void label(HudBatch& b, const TextLabel& l, const ScreenBox& box, float scale) {
@@ -382,7 +445,13 @@ void label(HudBatch& b, const TextLabel& l, const ScreenBox& box, float scale) {
     std::size_t lines =
         static_cast<std::size_t>(std::count(l.text().begin(), l.text().end(), '\n'));
     TextAlign align = lines >= 3 ? TextAlign::Left : TextAlign::Centre;
-    b.textInBox(l.text(), box, l.fontSize * scale, c, align, c.luminance() > 0.5f);
+    // Large text is never fitted smaller than its normal size times the text
+    // scale: the label's box grows to hold it instead.
+    const float least = textScale > 1
+                            ? textScale * b.fittedSize(l.text(), box.x1 - box.x0, box.y1 - box.y0,
+                                                       l.fontSize * scale / textScale)
+                            : 0;
+    b.textAtLeast(l.text(), box, l.fontSize * scale, least, c, align, c.luminance() > 0.5f);
 }
 
 }  // namespace
@@ -406,6 +475,7 @@ void drawHud(const Engine& engine, const HudLayout& layout, const HudState& stat
             dimmed = true;
         }
         bool pressed = isPressed(state, &o);
+        b.setOwner(&o);
         if (const auto* btn = o.find<Button>()) {
             button(b, o, *btn, box, pressed, scale);
         } else if (const auto* s = o.find<Slider>()) {
@@ -420,6 +490,7 @@ void drawHud(const Engine& engine, const HudLayout& layout, const HudState& stat
         // A label on the same object as a panel or image is drawn over it.
         if (const auto* l = o.find<TextLabel>()) label(b, *l, box, scale);
     }
+    b.setOwner(nullptr);
 }
 
 namespace {

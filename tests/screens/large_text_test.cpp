@@ -129,9 +129,11 @@ std::map<std::string, std::string> obstacles(const Drawn& d, const std::string& 
                 " runs into \"" + shown[b].first->text + "\" of " + other->name() + " " +
                 describe(ink(*shown[b].first));
         }
-        for (const HudItem& item : d.layout.items) {
+        for (std::size_t j = 0; j < d.layout.items.size(); ++j) {
+            const HudItem& item = d.layout.items[j];
             const ScreenBox& c = item.box;
             if (!isControl(*item.object) || related(item.object, owner)) continue;
+            if (covered(d.layout, j, (c.x0 + c.x1) / 2, (c.y0 + c.y1) / 2)) continue;
             if (c.x0 <= ownBox.x0 && c.y0 <= ownBox.y0 && c.x1 >= ownBox.x1 && c.y1 >= ownBox.y1)
                 continue;
             if (!overlaps(ink(*run), c, 1.0f)) continue;

@@ -324,8 +324,31 @@ float HudBatch::text(std::string_view s, float x, float baseline, float size, Co
 
 namespace {
 
-// Splits into lines no wider than `width` at `size`, breaking at spaces.
-std::vector<std::string> wrap(const Font& font, std::string_view text, float size, float width) {
+// A word wider than `width` split into parts that fit, each but the last ending in a hyphen.
+std::vector<std::string> splitWord(const Font& font, std::string_view word, float size,
+                                   float width) {
+    std::vector<std::string> parts;
+    std::string rest(word);
+    while (font.measure(rest, size) > width) {
+        // The longest prefix (whole code points, two at least) that fits with its hyphen.
+        std::size_t cut = 0;
+        for (std::size_t i = 0; i < rest.size();) {
+            nextCodepoint(rest, i);
+            if (i >= rest.size() || font.measure(rest.substr(0, i) + "-", size) > width) break;
+            cut = i;
+        }
+        if (cut < 2) break;
+        parts.push_back(rest.substr(0, cut) + "-");
+        rest = rest.substr(cut);
+    }
+    parts.push_back(rest);
+    return parts;
+}
+
+// Splits into lines no wider than `width` at `size`, breaking at spaces (and,
+// with `breakWords`, inside a word wider than the line).
+std::vector<std::string> wrap(const Font& font, std::string_view text, float size, float width,
+                              bool breakWords) {
     std::vector<std::string> lines;
     std::size_t start = 0;
     while (start <= text.size()) {
@@ -346,6 +369,11 @@ std::vector<std::string> wrap(const Font& font, std::string_view text, float siz
             } else {
                 line = candidate;
             }
+            if (breakWords && font.measure(line, size) > width) {
+                std::vector<std::string> parts = splitWord(font, line, size, width);
+                lines.insert(lines.end(), parts.begin(), parts.end() - 1);
+                line = parts.back();
+            }
             if (space == std::string_view::npos) break;
             pos = space + 1;
         }
@@ -362,7 +390,7 @@ std::vector<std::string> wrap(const Font& font, std::string_view text, float siz
 float HudBatch::fittedSize(std::string_view s, float width, float height, float size) const {
     if (!font_ || s.empty() || width <= 2 || height <= 2) return size;
     for (int attempt = 0; attempt < 8; ++attempt) {
-        std::vector<std::string> lines = wrap(*font_, s, size, width);
+        std::vector<std::string> lines = wrap(*font_, s, size, width, breakWords_);
         float lineHeight = font_->lineHeight() * size / font_->baseSize();
         float widest = 0;
         for (const auto& l : lines) widest = std::max(widest, font_->measure(l, size));
@@ -380,7 +408,7 @@ void HudBatch::textInBox(std::string_view s, const ScreenBox& box, float size, C
     float w = box.x1 - box.x0, h = box.y1 - box.y0;
     if (w <= 2 || h <= 2) return;
     size = fittedSize(s, w, h, size);
-    std::vector<std::string> lines = wrap(*font_, s, size, w);
+    std::vector<std::string> lines = wrap(*font_, s, size, w, breakWords_);
     float lineHeight = font_->lineHeight() * size / font_->baseSize();
     float k = size / font_->baseSize();
     float total = lineHeight * static_cast<float>(lines.size());
@@ -396,7 +424,7 @@ void HudBatch::textInBox(std::string_view s, const ScreenBox& box, float size, C
 ScreenBox HudBatch::boxHolding(std::string_view s, const ScreenBox& box, float size) const {
     if (!font_ || s.empty()) return box;
     const float w = box.x1 - box.x0, h = box.y1 - box.y0;
-    std::vector<std::string> lines = wrap(*font_, s, size, std::max(w, 1.0f));
+    std::vector<std::string> lines = wrap(*font_, s, size, std::max(w, 1.0f), true);
     float widest = 0;
     for (const auto& l : lines) widest = std::max(widest, font_->measure(l, size));
     const float lineHeight = font_->lineHeight() * size / font_->baseSize();
@@ -420,7 +448,9 @@ void HudBatch::textAtLeast(std::string_view s, const ScreenBox& box, float size,
     const float w = box.x1 - box.x0, h = box.y1 - box.y0;
     if (least <= 0 || fittedSize(s, w, h, size) >= least - 0.01f)
         return textInBox(s, box, size, colour, align, outline);
+    breakWords_ = true;
     textInBox(s, boxHolding(s, box, least), least, colour, align, outline);
+    breakWords_ = false;
 }
 
 }  // namespace ts

@@ -61,8 +61,9 @@ class HudBatch {
     void textInBox(std::string_view text, const ScreenBox& box, float size, Colour colour,
                    TextAlign align, bool outline);
     // As textInBox, but never smaller than `least`: where the box cannot hold
-    // the text at that size it grows about its centre (taller to take more
-    // lines, wider for a word longer than it is wide), kept on the screen.
+    // the text at that size it grows taller about its centre to take more
+    // lines (a word wider than the box broken with a hyphen), kept on the
+    // screen.
     void textAtLeast(std::string_view text, const ScreenBox& box, float size, float least,
                      Colour colour, TextAlign align, bool outline);
     // The box textAtLeast draws `text` in at `size`.
@@ -107,6 +108,7 @@ class HudBatch {
     std::string smallestTextRun_;
     std::vector<TextRun> textRuns_;
     const void* owner_ = nullptr;
+    bool breakWords_ = false;  // while textAtLeast draws into a grown box
 };
 
 }  // namespace ts

@@ -361,7 +361,35 @@ void slider(HudBatch& b, const SceneObject& o, const Slider& s, const ScreenBox&
     float knob = std::min(cross * 0.46f, thick * 1.5f);
     // A vertical slider keeps its label inside its own box, at the top, so
     // that sliders standing side by side never share the space above them.
-    float labelH = vertical && !s.label.empty() ? std::min(44 * scale * textScale, h * 0.3f) : 0;
+    auto labelBox = [&](float ts) {
+        if (vertical) {
+            float lh = std::min(44 * scale * ts, h * 0.3f);
+            return ScreenBox{box.x0 + 3 * scale, box.y1 - lh, box.x1 - 3 * scale,
+                             box.y1 - 4 * scale};
+        }
+        return ScreenBox{box.x0, box.y1 + 2 * scale, box.x1, box.y1 + 16 * scale * ts * 1.5f};
+    };
+    const std::string text = s.label.empty() ? "" : withValue(s.label, s.value());
+    const float normal = 16 * scale;
+    ScreenBox lb = labelBox(textScale);
+    std::string shown = fittingLabel(b, text, lb, normal * textScale, normal);
+    float least = 0;
+    if (textScale > 1 && !text.empty()) {
+        // Large text: the label as normal text shows it, at least that much
+        // larger, on more lines where it needs them, growing away from the
+        // track (down under a slider, down into its own box on one standing).
+        const ScreenBox nb = labelBox(1);
+        shown = fittingLabel(b, text, nb, normal, normal);
+        least = textScale * b.fittedSize(shown, nb.x1 - nb.x0, nb.y1 - nb.y0, normal);
+        if (b.fittedSize(shown, lb.x1 - lb.x0, lb.y1 - lb.y0, normal * textScale) < least - 0.01f) {
+            const ScreenBox grown = b.boxHolding(shown, lb, least);
+            if (vertical)
+                lb = {grown.x0, lb.y1 - std::min(grown.y1 - grown.y0, h * 0.5f), grown.x1, lb.y1};
+            else
+                lb = {grown.x0, lb.y1 - (grown.y1 - grown.y0), grown.x1, lb.y1};
+        }
+    }
+    float labelH = vertical && !text.empty() ? box.y1 - lb.y0 : 0;
     ScreenBox track = vertical ? ScreenBox{(box.x0 + box.x1 - thick) / 2, box.y0 + knob,
                                            (box.x0 + box.x1 + thick) / 2,
                                            box.y1 - labelH - knob * (labelH > 0 ? 0.9f : 1.0f)}
@@ -386,33 +414,6 @@ void slider(HudBatch& b, const SceneObject& o, const Slider& s, const ScreenBox&
     b.circle(kx, ky, knob * 0.45f, accent);
     if (s.label.empty()) return;
     Colour ink = usable ? kInk : rgb(0xc8ccd2, 170);
-    std::string text = withValue(s.label, s.value());
-    // The label's box for text `ts` times its normal size.
-    auto labelBox = [&](float ts) {
-        if (vertical) {
-            float lh = std::min(44 * scale * ts, h * 0.3f);
-            return ScreenBox{box.x0 + 3 * scale, box.y1 - lh, box.x1 - 3 * scale,
-                             box.y1 - 4 * scale};
-        }
-        return ScreenBox{box.x0, box.y1 + 2 * scale, box.x1, box.y1 + 16 * scale * ts * 1.5f};
-    };
-    const float normal = 16 * scale;
-    ScreenBox lb = labelBox(textScale);
-    std::string shown = fittingLabel(b, text, lb, normal * textScale, normal);
-    float least = 0;
-    if (textScale > 1) {
-        // Large text: the label as normal text shows it, at least that much
-        // larger, on more lines where it needs them.
-        const ScreenBox nb = labelBox(1);
-        shown = fittingLabel(b, text, nb, normal, normal);
-        least = textScale * b.fittedSize(shown, nb.x1 - nb.x0, nb.y1 - nb.y0, normal);
-        if (!vertical &&
-            b.fittedSize(shown, lb.x1 - lb.x0, lb.y1 - lb.y0, normal * textScale) < least - 0.01f) {
-            // A label under a slider grows downwards, clear of its track.
-            const ScreenBox grown = b.boxHolding(shown, lb, least);
-            lb = {grown.x0, lb.y1 - (grown.y1 - grown.y0), grown.x1, lb.y1};
-        }
-    }
     b.textAtLeast(shown, lb, normal * textScale, least, ink, TextAlign::Centre, !vertical);
 }
 

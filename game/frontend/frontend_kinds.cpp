@@ -34,6 +34,7 @@ void registerFrontendKinds(KindRegistry& kinds) {
     kinds.add<SoundSettings>();
     kinds.add<KeyBindings>();
     kinds.add<ReadableText>();
+    kinds.add<LargeTextRect>();
     kinds.add<CameraSettings>();
     kinds.add<SelectionMark>();
 }

@@ -1,6 +1,7 @@
 // Probes of the shipped screens drawn with high contrast: every label on
-// screen and every button's face measure at least 4.5:1 between their text
-// colour and what lies behind it (large text: large_text_test.cpp).
+// screen, every slider's label and every button's face measure at least
+// 4.5:1 between their text colour and what lies behind it (large text:
+// large_text_test.cpp).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include <functional>
 
 #include "game/frontend/readable_text.h"
+#include "packages/render/hud/hud_batch.h"
 #include "packages/render/hud/hud_layout.h"
 #include "render/render_support.h"
 #include "settings_game.h"
@@ -101,6 +103,21 @@ TEST_P(ReadingSettings, HighContrastGivesEveryLabelAndButtonAtLeast4point5To1) {
                     if (luminance(p.at(x, y)) > luminance(ink)) ink = p.at(x, y);
             EXPECT_GE(ratio(back, ink), 4.5f) << GetParam().name << ": label " << o.name();
             ++probed;
+        } else if (o.find<Slider>() && !o.find<Slider>()->label.empty()) {
+            // A slider's label, on its plate: the plate beside the text's
+            // start against the brightest pixel of its lines.
+            for (const HudBatch::TextRun& run : offscreenRenderer().hud().textRuns()) {
+                if (run.owner != &o) continue;
+                const ScreenBox& e = run.extent;
+                Picture::Rgb back = p.at(e.x0 - 2, (e.y0 + e.y1) / 2);
+                Picture::Rgb ink = back;
+                for (float x = e.x0; x < e.x1; x += 1)
+                    for (float y = e.y0; y < e.y1; y += 1)
+                        if (luminance(p.at(x, y)) > luminance(ink)) ink = p.at(x, y);
+                EXPECT_GE(ratio(back, ink), 4.5f)
+                    << GetParam().name << ": slider " << o.name() << " \"" << run.text << "\"";
+                ++probed;
+            }
         } else if (button && !button->label.empty() && button->canPress()) {
             const std::string& fill = o.find<ScreenRect>()->colour;
             EXPECT_GE(contrastRatio(fill, "#ffffffff"), 4.5f)

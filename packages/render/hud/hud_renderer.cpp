@@ -35,6 +35,9 @@ constexpr const char* kDefaultColour = "#ffffffff";
 // scales the text of buttons, sliders and toggles, which fit their text to
 // their boxes (a button gives its icon less room first).
 float textScale = 1;
+// The player's high-contrast setting (Engine::uiHighContrast) for the frame:
+// slider labels then sit on opaque plates of their own.
+bool highContrast = false;
 
 // The colour the content gave the element: its ScreenRect's colour unless
 // that is the default white or fully transparent (containers and icon boxes
@@ -414,7 +417,12 @@ void slider(HudBatch& b, const SceneObject& o, const Slider& s, const ScreenBox&
     b.circle(kx, ky, knob * 0.45f, accent);
     if (s.label.empty()) return;
     Colour ink = usable ? kInk : rgb(0xc8ccd2, 170);
-    b.textAtLeast(shown, lb, normal * textScale, least, ink, TextAlign::Centre, !vertical);
+    if (highContrast) {
+        b.roundedBox(inset(lb, -3 * scale), 6 * scale, rgb(0x000000));
+        ink = usable ? kInk : rgb(0xc8ccd2);
+    }
+    b.textAtLeast(shown, lb, normal * textScale, least, ink, TextAlign::Centre,
+                  !vertical && !highContrast);
 }
 
 void toggle(HudBatch& b, const SceneObject& o, const Toggle& t, const ScreenBox& box, float scale) {
@@ -466,6 +474,7 @@ ScreenBox interstitialCloseBox(int width, int height) {
 void drawHud(const Engine& engine, const HudLayout& layout, const HudState& state, HudBatch& b) {
     float scale = layout.scale;
     textScale = engine.uiTextScale();
+    highContrast = engine.uiHighContrast();
     Screen screen{static_cast<float>(layout.width), static_cast<float>(layout.height), scale};
     bool dimmed = false;
     for (const HudItem& item : layout.items) {

@@ -330,14 +330,19 @@ std::vector<std::string> splitWord(const Font& font, std::string_view word, floa
     std::vector<std::string> parts;
     std::string rest(word);
     while (font.measure(rest, size) > width) {
-        // The longest prefix (whole code points, two at least) that fits with its hyphen.
-        std::size_t cut = 0;
+        // The longest prefix that fits with its hyphen, leaving three letters
+        // on each side (a shorter word stays whole and widens its box).
+        std::vector<std::size_t> ends;  // the end of each code point
         for (std::size_t i = 0; i < rest.size();) {
             nextCodepoint(rest, i);
-            if (i >= rest.size() || font.measure(rest.substr(0, i) + "-", size) > width) break;
-            cut = i;
+            ends.push_back(i);
         }
-        if (cut < 2) break;
+        std::size_t cut = 0;
+        for (std::size_t k = 2; k + 3 < ends.size(); ++k) {
+            if (font.measure(rest.substr(0, ends[k]) + "-", size) > width) break;
+            cut = ends[k];
+        }
+        if (cut == 0) break;
         parts.push_back(rest.substr(0, cut) + "-");
         rest = rest.substr(cut);
     }

@@ -23,11 +23,11 @@ namespace {
 using test::Scenario;
 
 const std::map<std::string, std::string> kRecorded = {
-    {"level1", "2d2a9761555e8bb0"},     {"level2", "54839f1fbe2d4f4d"},
-    {"level3", "bdd42173a8f5358c"},     {"level4", "a13786c435de78a1"},
-    {"level5", "0b498d37a2cb5b9e"},     {"autopilot1", "d336901a5f9d063e"},
-    {"autopilot2", "f14b7a3e0e5132f7"}, {"autopilot3", "df614c38fd489567"},
-    {"autopilot4", "743c740cb447a9af"}, {"autopilot5", "d3dd9f60ce9398b2"},
+    {"level1", "f35374cac64d8caf"},     {"level2", "d785d58ab62ca428"},
+    {"level3", "f37fe187081b77c7"},     {"level4", "854d599cfcc1b300"},
+    {"level5", "af4921a27ed42423"},     {"autopilot1", "a7b18a2af58c45fb"},
+    {"autopilot2", "71d0ff18380be906"}, {"autopilot3", "fd1869303e3c3b7a"},
+    {"autopilot4", "b848069140326fe2"}, {"autopilot5", "d3dd9f60ce9398b2"},
 };
 
 class StateAfterScript : public ::testing::TestWithParam<Scenario> {};

@@ -177,20 +177,12 @@ std::vector<Measured> measure(Engine& engine, const std::string& screen) {
 // LargeTextRect of its own; until then they are named here so that nothing
 // else slips in.
 const std::set<std::string> kNotYetReflowed = {
-    "levelcard2text and lock2",
-    "levelcard3text and lock3",
-    "levelcard4text and lock4",
-    "levelcard5text and lock5",
-    "settingscamera and settingsgamepad",
-    "settingscameratext and settingsgamepad",
-    "settingsgamepad over settingscamera",
-    "leftBtn and backouthinttext",
-    "rightBtn and backouthinttext",
-    "backouthinttext over leftBtn",
-    "backouthinttext over rightBtn",
-    "l1_titlecard over leftBtn",
-    "l1_titlecard over rightBtn",
-    "swipbtntext and failtext",
+
+    "settingscamera and settingsgamepad",  "settingscameratext and settingsgamepad",
+    "settingsgamepad over settingscamera", "leftBtn and backouthinttext",
+    "rightBtn and backouthinttext",        "backouthinttext over leftBtn",
+    "backouthinttext over rightBtn",       "l1_titlecard over leftBtn",
+    "l1_titlecard over rightBtn",          "swipbtntext and failtext",
 };
 
 // Large text against normal text on the same screen.

@@ -34,7 +34,6 @@ void registerFrontendKinds(KindRegistry& kinds) {
     kinds.add<SoundSettings>();
     kinds.add<KeyBindings>();
     kinds.add<ReadableText>();
-    kinds.add<LargeTextRect>();
     kinds.add<CameraSettings>();
     kinds.add<SelectionMark>();
 }

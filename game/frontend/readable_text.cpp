@@ -94,32 +94,12 @@ bool labelsAControl(const SceneObject& object) {
 
 }  // namespace
 
-void LargeTextRect::describe(KindBuilder<LargeTextRect>& k) {
-    k.field("anchorMin", &LargeTextRect::anchorMin)
-        .field("anchorMax", &LargeTextRect::anchorMax)
-        .field("offsetMin", &LargeTextRect::offsetMin)
-        .field("offsetMax", &LargeTextRect::offsetMax);
-}
-
-namespace {
-
-// `given` where it is given (not NaN), else `own`.
-Vec3 replaced(Vec3 own, Vec3 given) {
-    return {std::isnan(given.x) ? own.x : given.x, std::isnan(given.y) ? own.y : given.y, own.z};
-}
-
-}  // namespace
-
 void ReadableText::wakeUpStep() {
     instance = this;
     labels_.clear();
     rects_.clear();
-    places_.clear();
     for (const auto& object : scene().allObjects()) {
         ScreenRect* rect = object->find<ScreenRect>();
-        if (const LargeTextRect* large = object->find<LargeTextRect>(); large && rect)
-            places_.push_back(
-                {rect, large, rect->anchorMin, rect->anchorMax, rect->offsetMin, rect->offsetMax});
         if (TextLabel* label = object->find<TextLabel>()) {
             labels_.push_back({label, label->fontSize, label->colour});
             if (rect && !labelsAControl(*object))
@@ -145,13 +125,6 @@ void ReadableText::reapply() {
     for (const LabelLook& l : labels_) {
         l.label->fontSize = l.fontSize * (s.largeText ? kLargeTextScale : 1.0f);
         l.label->colour = s.highContrast ? kWhite : l.colour;
-    }
-    for (const PlaceLook& p : places_) {
-        const bool large = s.largeText;
-        p.rect->anchorMin = large ? replaced(p.anchorMin, p.large->anchorMin) : p.anchorMin;
-        p.rect->anchorMax = large ? replaced(p.anchorMax, p.large->anchorMax) : p.anchorMax;
-        p.rect->offsetMin = large ? replaced(p.offsetMin, p.large->offsetMin) : p.offsetMin;
-        p.rect->offsetMax = large ? replaced(p.offsetMax, p.large->offsetMax) : p.offsetMax;
     }
     for (const RectLook& r : rects_) {
         if (!s.highContrast) {

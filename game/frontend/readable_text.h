@@ -3,18 +3,15 @@
 // interface. When the scene wakes up it keeps every label's own size and
 // colour and every panel's and button's own colour, then applies the
 // player's settings; the settings panel has it apply them again after a
-// change. Large text sets every label 1.4 times its own size, has the
+// change. Large text sets every label 1.4 times its own size and has the
 // screen interface draw the text of buttons, sliders and toggles 1.4 times
-// as large (Engine::uiTextScale), and moves the elements that carry a
-// LargeTextRect to where it says. High contrast
+// as large and lay out the elements that carry a LargeTextRect where it
+// says (Engine::uiTextScale). High contrast
 // puts an opaque black panel behind every label and toggle, makes label text white,
 // makes see-through panels opaque and darkens every button until white text
 // on it reaches a contrast of 7:1. With both off the scene stays as loaded.
-#include <limits>
 #include <string>
 #include <vector>
-
-#include "platform/math/vec3.h"
 
 #include "platform/scene/component.h"
 #include "platform/scene/kind_registry.h"
@@ -24,20 +21,6 @@ namespace ts {
 
 class ScreenRect;
 class TextLabel;
-
-// Where an element sits with large text, so that the layout reflows around
-// the larger text: each field given replaces its ScreenRect's own while
-// large text is on (a field left out keeps the ScreenRect's).
-class LargeTextRect : public Component {
-  public:
-    static constexpr const char* kindName = "LargeTextRect";
-    static void describe(KindBuilder<LargeTextRect>& k);
-    static constexpr float kUnset = std::numeric_limits<float>::quiet_NaN();
-    Vec3 anchorMin{kUnset, kUnset, 0};
-    Vec3 anchorMax{kUnset, kUnset, 0};
-    Vec3 offsetMin{kUnset, kUnset, 0};
-    Vec3 offsetMax{kUnset, kUnset, 0};
-};
 
 // How much larger large text is.
 inline constexpr float kLargeTextScale = 1.4f;
@@ -65,12 +48,6 @@ class ReadableText : public Component {
     };
     std::vector<LabelLook> labels_;
     std::vector<RectLook> rects_;
-    struct PlaceLook {
-        ScreenRect* rect;
-        const LargeTextRect* large;
-        Vec3 anchorMin, anchorMax, offsetMin, offsetMax;  // as loaded
-    };
-    std::vector<PlaceLook> places_;
     bool applied_ = false;  // whether anything differs from the scene as loaded
 };
 

@@ -27,7 +27,7 @@ const std::map<std::string, std::string> kRecorded = {
     {"level3", "f37fe187081b77c7"},     {"level4", "854d599cfcc1b300"},
     {"level5", "af4921a27ed42423"},     {"autopilot1", "a7b18a2af58c45fb"},
     {"autopilot2", "71d0ff18380be906"}, {"autopilot3", "fd1869303e3c3b7a"},
-    {"autopilot4", "b848069140326fe2"}, {"autopilot5", "d3dd9f60ce9398b2"},
+    {"autopilot4", "b848069140326fe2"}, {"autopilot5", "72f495a983d7a367"},
 };
 
 class StateAfterScript : public ::testing::TestWithParam<Scenario> {};

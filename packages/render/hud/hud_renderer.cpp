@@ -300,7 +300,7 @@ ButtonFace buttonFace(const HudBatch& b, const Button& btn, const ScreenBox& box
 }
 
 void button(HudBatch& b, const SceneObject& o, const Button& btn, const ScreenBox& box,
-            bool pressed, float scale) {
+            const ScreenBox& normalBox, bool pressed, float scale) {
     Colour fill = rectColour(o, kButton);
     bool usable = btn.canPress();
     if (!usable) fill = faded(fill);
@@ -321,7 +321,7 @@ void button(HudBatch& b, const SceneObject& o, const Button& btn, const ScreenBo
         // Large text is at least that much larger than normal text: where the
         // face cannot hold it, the label takes the whole button (the icon
         // gives way) and wraps, and may grow past the button's edges.
-        least = buttonFace(b, btn, box, scale, 1).size * textScale;
+        least = buttonFace(b, btn, normalBox, scale, 1).size * textScale;
         if (face.size < least - 0.01f) {
             face.icon = false;
             face.textBox = inset(box, std::min(6 * scale, (box.y1 - box.y0) * 0.1f));
@@ -351,8 +351,8 @@ std::string fittingLabel(const HudBatch& b, const std::string& label, const Scre
     return cut == std::string::npos ? label : label.substr(0, cut);
 }
 
-void slider(HudBatch& b, const SceneObject& o, const Slider& s, const ScreenBox& box, bool pressed,
-            float scale) {
+void slider(HudBatch& b, const SceneObject& o, const Slider& s, const ScreenBox& box,
+            const ScreenBox& normalBox, bool pressed, float scale) {
     Colour accent = rectColour(o, kAccent);
     bool usable = s.canUse();
     if (!usable) accent = faded(accent);
@@ -364,24 +364,23 @@ void slider(HudBatch& b, const SceneObject& o, const Slider& s, const ScreenBox&
     float knob = std::min(cross * 0.46f, thick * 1.5f);
     // A vertical slider keeps its label inside its own box, at the top, so
     // that sliders standing side by side never share the space above them.
-    auto labelBox = [&](float ts) {
+    auto labelBox = [&](const ScreenBox& at, float ts) {
         if (vertical) {
-            float lh = std::min(44 * scale * ts, h * 0.3f);
-            return ScreenBox{box.x0 + 3 * scale, box.y1 - lh, box.x1 - 3 * scale,
-                             box.y1 - 4 * scale};
+            float lh = std::min(44 * scale * ts, (at.y1 - at.y0) * 0.3f);
+            return ScreenBox{at.x0 + 3 * scale, at.y1 - lh, at.x1 - 3 * scale, at.y1 - 4 * scale};
         }
-        return ScreenBox{box.x0, box.y1 + 2 * scale, box.x1, box.y1 + 16 * scale * ts * 1.5f};
+        return ScreenBox{at.x0, at.y1 + 2 * scale, at.x1, at.y1 + 16 * scale * ts * 1.5f};
     };
     const std::string text = s.label.empty() ? "" : withValue(s.label, s.value());
     const float normal = 16 * scale;
-    ScreenBox lb = labelBox(textScale);
+    ScreenBox lb = labelBox(box, textScale);
     std::string shown = fittingLabel(b, text, lb, normal * textScale, normal);
     float least = 0;
     if (textScale > 1 && !text.empty()) {
         // Large text: the label as normal text shows it, at least that much
         // larger, on more lines where it needs them, growing away from the
         // track (down under a slider, down into its own box on one standing).
-        const ScreenBox nb = labelBox(1);
+        const ScreenBox nb = labelBox(normalBox, 1);
         shown = fittingLabel(b, text, nb, normal, normal);
         least = textScale * b.fittedSize(shown, nb.x1 - nb.x0, nb.y1 - nb.y0, normal);
         if (b.fittedSize(shown, lb.x1 - lb.x0, lb.y1 - lb.y0, normal * textScale) < least - 0.01f) {
@@ -425,13 +424,27 @@ void slider(HudBatch& b, const SceneObject& o, const Slider& s, const ScreenBox&
                   !vertical && !highContrast);
 }
 
-void toggle(HudBatch& b, const SceneObject& o, const Toggle& t, const ScreenBox& box, float scale) {
-    bool usable = t.enabledInHierarchy();
+// A toggle's switch, and whether its label has room beside it.
+ScreenBox togglePill(const Toggle& t, const ScreenBox& box, float scale, bool& withLabel) {
     float h = box.y1 - box.y0, w = box.x1 - box.x0;
     float ph = std::min(h * 0.8f, 40 * scale), pw = std::min(ph * 1.8f, w);
-    bool withLabel = !t.label.empty() && w > pw * 1.6f;
+    withLabel = !t.label.empty() && w > pw * 1.6f;
     float px1 = withLabel ? box.x1 - 4 * scale : (box.x0 + box.x1 + pw) / 2;
-    ScreenBox pill{px1 - pw, (box.y0 + box.y1 - ph) / 2, px1, (box.y0 + box.y1 + ph) / 2};
+    return {px1 - pw, (box.y0 + box.y1 - ph) / 2, px1, (box.y0 + box.y1 + ph) / 2};
+}
+
+// Where a toggle's label goes and its size with normal text.
+ScreenBox toggleLabel(const ScreenBox& box, const ScreenBox& pill, float scale, float& size) {
+    size = std::min((box.y1 - box.y0) * 0.45f, 24 * scale);
+    return {box.x0 + 8 * scale, box.y0, pill.x0 - 8 * scale, box.y1};
+}
+
+void toggle(HudBatch& b, const SceneObject& o, const Toggle& t, const ScreenBox& box,
+            const ScreenBox& normalBox, float scale) {
+    bool usable = t.enabledInHierarchy();
+    bool withLabel = false;
+    const ScreenBox pill = togglePill(t, box, scale, withLabel);
+    const float ph = pill.y1 - pill.y0;
     if (hasOwnColour(o)) drawPanel(b, box, rectColour(o, kPanel), Screen{0, 0, scale});
     Colour on = kOn, off = kOff;
     if (!usable) on = faded(on), off = faded(off);
@@ -440,26 +453,32 @@ void toggle(HudBatch& b, const SceneObject& o, const Toggle& t, const ScreenBox&
     b.circle(knobX, (pill.y0 + pill.y1) / 2 - 1.5f * scale, ph * 0.4f, kShadow, 3 * scale);
     b.circle(knobX, (pill.y0 + pill.y1) / 2, ph * 0.4f, rgb(0xffffff));
     if (withLabel) {
-        const ScreenBox lb{box.x0 + 8 * scale, box.y0, pill.x0 - 8 * scale, box.y1};
-        const float normal = std::min(h * 0.45f, 24 * scale);
-        const float least =
-            textScale > 1 ? textScale * b.fittedSize(t.label, lb.x1 - lb.x0, lb.y1 - lb.y0, normal)
-                          : 0;
+        float normal = 0, was = 0;
+        const ScreenBox lb = toggleLabel(box, pill, scale, normal);
+        float least = 0;
+        if (textScale > 1) {
+            bool had = false;
+            const ScreenBox nb =
+                toggleLabel(normalBox, togglePill(t, normalBox, scale, had), scale, was);
+            least = textScale * b.fittedSize(t.label, nb.x1 - nb.x0, nb.y1 - nb.y0, was);
+        }
         b.textAtLeast(t.label, lb, normal * textScale, least, kInk, TextAlign::Left, true);
     }
 }
 
-void label(HudBatch& b, const TextLabel& l, const ScreenBox& box, float scale) {
+void label(HudBatch& b, const TextLabel& l, const ScreenBox& box, const ScreenBox& normalBox,
+           float scale) {
     Colour c = parseColour(l.colour).value_or(kInk);
     std::size_t lines =
         static_cast<std::size_t>(std::count(l.text().begin(), l.text().end(), '\n'));
     TextAlign align = lines >= 3 ? TextAlign::Left : TextAlign::Centre;
     // Large text is never fitted smaller than its normal size times the text
     // scale: the label's box grows to hold it instead.
-    const float least = textScale > 1
-                            ? textScale * b.fittedSize(l.text(), box.x1 - box.x0, box.y1 - box.y0,
-                                                       l.fontSize * scale / textScale)
-                            : 0;
+    const float least =
+        textScale > 1
+            ? textScale * b.fittedSize(l.text(), normalBox.x1 - normalBox.x0,
+                                       normalBox.y1 - normalBox.y0, l.fontSize * scale / textScale)
+            : 0;
     b.textAtLeast(l.text(), box, l.fontSize * scale, least, c, align, c.luminance() > 0.5f);
 }
 
@@ -487,18 +506,18 @@ void drawHud(const Engine& engine, const HudLayout& layout, const HudState& stat
         bool pressed = isPressed(state, &o);
         b.setOwner(&o);
         if (const auto* btn = o.find<Button>()) {
-            button(b, o, *btn, box, pressed, scale);
+            button(b, o, *btn, box, item.normalBox, pressed, scale);
         } else if (const auto* s = o.find<Slider>()) {
-            slider(b, o, *s, box, pressed, scale);
+            slider(b, o, *s, box, item.normalBox, pressed, scale);
         } else if (const auto* t = o.find<Toggle>()) {
-            toggle(b, o, *t, box, scale);
+            toggle(b, o, *t, box, item.normalBox, scale);
         } else if (const auto* img = o.find<Image>()) {
             image(engine, b, o, *img, box, screen);
         } else if (hasOwnColour(o)) {
             drawPanel(b, box, rectColour(o, kPanel), screen);
         }
         // A label on the same object as a panel or image is drawn over it.
-        if (const auto* l = o.find<TextLabel>()) label(b, *l, box, scale);
+        if (const auto* l = o.find<TextLabel>()) label(b, *l, box, item.normalBox, scale);
     }
     b.setOwner(nullptr);
 }

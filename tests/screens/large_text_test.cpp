@@ -99,9 +99,30 @@ std::size_t indexOf(const HudLayout& layout, const void* owner) {
     return layout.items.size();
 }
 
+ScreenBox intersection(const ScreenBox& a, const ScreenBox& b) {
+    return {std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)};
+}
+
+// Whether element `front` sits on a panel of its own (itself or an
+// ancestor, nearly opaque) drawn after element `back` over the middle of
+// `where`: what `back` draws there is hidden under that panel.
+bool onPanelOver(const HudLayout& layout, std::size_t front, std::size_t back,
+                 const ScreenBox& where) {
+    const float x = (where.x0 + where.x1) / 2, y = (where.y0 + where.y1) / 2;
+    for (const SceneObject* o = layout.items[front].object; o; o = o->parent()) {
+        const std::size_t k = indexOf(layout, o);
+        if (k == layout.items.size() || k <= back || !drawsOwnPanel(*o)) continue;
+        const std::string& colour = o->find<ScreenRect>()->colour;
+        const bool opaque = colour.size() != 9 || colour.substr(7) >= "c0";
+        if (opaque && layout.items[k].box.contains(x, y)) return true;
+    }
+    return false;
+}
+
 // What stands in the way of a line of text: the screen's edge, another
 // element's line, or a control it does not belong to (one that lies over its
-// whole element, as a lock over a card, is the element's cover). Each finding
+// whole element, as a lock over a card, is the element's cover; what lies
+// under a panel that the text or the other line sits on is hidden by it). Each finding
 // keyed by the two names, so that those normal text has too can be told apart.
 std::map<std::string, std::string> obstacles(const Drawn& d, const std::string& where) {
     std::map<std::string, std::string> found;
@@ -123,8 +144,11 @@ std::map<std::string, std::string> obstacles(const Drawn& d, const std::string& 
         const SceneObject* owner = d.layout.items[i].object;
         const ScreenBox& ownBox = d.layout.items[i].box;
         for (std::size_t b = a + 1; b < shown.size(); ++b) {
-            const SceneObject* other = d.layout.items[shown[b].second].object;
+            const std::size_t j = shown[b].second;
+            const SceneObject* other = d.layout.items[j].object;
             if (other == owner || !overlaps(ink(*run), ink(*shown[b].first))) continue;
+            const ScreenBox both = intersection(ink(*run), ink(*shown[b].first));
+            if (onPanelOver(d.layout, j, i, both) || onPanelOver(d.layout, i, j, both)) continue;
             found[owner->name() + " and " + other->name()] =
                 where + ": \"" + run->text + "\" of " + owner->name() + " " + describe(ink(*run)) +
                 " runs into \"" + shown[b].first->text + "\" of " + other->name() + " " +
@@ -138,6 +162,7 @@ std::map<std::string, std::string> obstacles(const Drawn& d, const std::string& 
             if (c.x0 <= ownBox.x0 && c.y0 <= ownBox.y0 && c.x1 >= ownBox.x1 && c.y1 >= ownBox.y1)
                 continue;
             if (!overlaps(ink(*run), c, 1.0f)) continue;
+            if (onPanelOver(d.layout, i, j, intersection(ink(*run), c))) continue;
             found[owner->name() + " over " + item.object->name()] =
                 where + ": \"" + run->text + "\" of " + owner->name() + " " + describe(ink(*run)) +
                 " lies over " + item.object->name() + " " + describe(c);
@@ -178,11 +203,10 @@ std::vector<Measured> measure(Engine& engine, const std::string& screen) {
 // else slips in.
 const std::set<std::string> kNotYetReflowed = {
 
-    "settingscamera and settingsgamepad",  "settingscameratext and settingsgamepad",
-    "settingsgamepad over settingscamera", "leftBtn and backouthinttext",
-    "rightBtn and backouthinttext",        "backouthinttext over leftBtn",
-    "backouthinttext over rightBtn",       "l1_titlecard over leftBtn",
-    "l1_titlecard over rightBtn",          "swipbtntext and failtext",
+    "settingscamera and settingsgamepad",
+    "settingscameratext and settingsgamepad",
+    "settingsgamepad over settingscamera",
+
 };
 
 // Large text against normal text on the same screen.

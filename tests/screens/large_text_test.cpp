@@ -8,7 +8,6 @@
 
 #include <functional>
 #include <map>
-#include <set>
 
 #include "game/frontend/readable_text.h"
 #include "packages/render/hud/hud_batch.h"
@@ -195,20 +194,6 @@ std::vector<Measured> measure(Engine& engine, const std::string& screen) {
     return out;
 }
 
-// Where large text still runs into its neighbours on some shapes: the lock
-// notes over the level cards' names, the gamepad list under the starting
-// view on a phone, level 4's back-out hint and the level title card over the
-// switch buttons, the route hint beside the fail panel. Each wants a
-// LargeTextRect of its own; until then they are named here so that nothing
-// else slips in.
-const std::set<std::string> kNotYetReflowed = {
-
-    "settingscamera and settingsgamepad",
-    "settingscameratext and settingsgamepad",
-    "settingsgamepad over settingscamera",
-
-};
-
 // Large text against normal text on the same screen.
 void compare(const std::vector<Measured>& normal, const std::vector<Measured>& large) {
     ASSERT_EQ(normal.size(), large.size());
@@ -227,7 +212,7 @@ void compare(const std::vector<Measured>& normal, const std::vector<Measured>& l
         }
         // Large text adds nothing in the way (what normal text has too is the layout's own).
         for (const auto& [key, message] : l.obstacles)
-            if (!n.obstacles.count(key) && !kNotYetReflowed.count(key)) ADD_FAILURE() << message;
+            if (!n.obstacles.count(key)) ADD_FAILURE() << message;
     }
 }
 

@@ -23,11 +23,11 @@ namespace {
 using test::Scenario;
 
 const std::map<std::string, std::string> kRecorded = {
-    {"level1", "f35374cac64d8caf"},     {"level2", "d785d58ab62ca428"},
-    {"level3", "f37fe187081b77c7"},     {"level4", "854d599cfcc1b300"},
-    {"level5", "af4921a27ed42423"},     {"autopilot1", "a7b18a2af58c45fb"},
-    {"autopilot2", "71d0ff18380be906"}, {"autopilot3", "fd1869303e3c3b7a"},
-    {"autopilot4", "b848069140326fe2"}, {"autopilot5", "72f495a983d7a367"},
+    {"level1", "3505c07678390b73"},     {"level2", "eb9f207200cf4ec4"},
+    {"level3", "3db38982e1663adb"},     {"level4", "89a1c6f7413a6574"},
+    {"level5", "dbea44f649938b1f"},     {"autopilot1", "7a61c825c6c3c71b"},
+    {"autopilot2", "72c6cf06b5fdfdae"}, {"autopilot3", "cfa9a69db4222312"},
+    {"autopilot4", "bfdad94b5975c64a"}, {"autopilot5", "7dfc6aaf63dc8933"},
 };
 
 class StateAfterScript : public ::testing::TestWithParam<Scenario> {};

@@ -1,9 +1,9 @@
 // Large text on the shipped screens: drawn at each screen shape the game
-// meets (a phone held sideways, 844 x 390, in the window and in the browser
-// at three pixels a point; 1688 x 780; 1280 x 720), every element's text is
-// drawn at least 1.4 times the size it has with normal text, and no line of
-// text leaves the screen or runs into another element's text or a control
-// where it does not with normal text.
+// meets (a phone held sideways, 844 x 390, in the window and as the browser
+// passes phones of 932 x 430 and 844 x 390 points; 1688 x 780; 1280 x 720),
+// every element's text is drawn at least 1.4 times the size it has with
+// normal text, and no line of text leaves the screen or runs into another
+// element's text or a control where it does not with normal text.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -22,7 +22,11 @@ struct Shape {
     int w, h;
     float density;
 };
-constexpr Shape kShapes[] = {{844, 390, 1}, {2796, 1290, 3}, {1688, 780, 1}, {1280, 720, 1}};
+// The browser draws at most 2 device pixels a CSS pixel: a phone of 932 x 430
+// points at a ratio of 3 comes as 1864 x 860 at 2, one of 844 x 390 at 2 as
+// 1688 x 780 at 2.
+constexpr Shape kShapes[] = {
+    {844, 390, 1}, {1864, 860, 2}, {1688, 780, 2}, {1688, 780, 1}, {1280, 720, 1}};
 
 std::string describe(const ScreenBox& b) {
     return "(" + std::to_string(static_cast<int>(b.x0)) + "," +

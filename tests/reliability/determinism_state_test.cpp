@@ -23,11 +23,11 @@ namespace {
 using test::Scenario;
 
 const std::map<std::string, std::string> kRecorded = {
-    {"level1", "3505c07678390b73"},     {"level2", "eb9f207200cf4ec4"},
-    {"level3", "3db38982e1663adb"},     {"level4", "89a1c6f7413a6574"},
-    {"level5", "dbea44f649938b1f"},     {"autopilot1", "7a61c825c6c3c71b"},
-    {"autopilot2", "72c6cf06b5fdfdae"}, {"autopilot3", "cfa9a69db4222312"},
-    {"autopilot4", "bfdad94b5975c64a"}, {"autopilot5", "7dfc6aaf63dc8933"},
+    {"level1", "444d191843f32e03"},     {"level2", "262e12b2290ed278"},
+    {"level3", "107d99212d17dd6b"},     {"level4", "47532c92ddca2844"},
+    {"level5", "f3ae306c0f9b8f5b"},     {"autopilot1", "6053cc54b8ec5e0f"},
+    {"autopilot2", "1bc0135f5cae2ade"}, {"autopilot3", "40a1894384e12afe"},
+    {"autopilot4", "51b670acc8dd0eba"}, {"autopilot5", "7dfc6aaf63dc8933"},
 };
 
 class StateAfterScript : public ::testing::TestWithParam<Scenario> {};

@@ -12,6 +12,7 @@
 #include "game/frontend/readable_text.h"
 #include "packages/render/hud/hud_batch.h"
 #include "packages/render/hud/hud_layout.h"
+#include "packages/render/hud/icons.h"
 #include "render/render_support.h"
 #include "settings_game.h"
 
@@ -146,6 +147,22 @@ std::map<std::string, std::string> obstacles(const Drawn& d, const std::string& 
         const auto [run, i] = shown[a];
         const SceneObject* owner = d.layout.items[i].object;
         const ScreenBox& ownBox = d.layout.items[i].box;
+        // A small panel or picture drawn after the text, over part of it (what
+        // a panel over a tenth of the screen or more hides is under a modal panel).
+        for (std::size_t j = i + 1; j < d.layout.items.size(); ++j) {
+            const HudItem& item = d.layout.items[j];
+            const Image* image = item.object->find<Image>();
+            const float area = (item.box.x1 - item.box.x0) * (item.box.y1 - item.box.y0);
+            const bool hides =
+                (drawsOwnPanel(*item.object) || (image && !isIconName(image->sprite()))) &&
+                area < 0.1f * d.layout.width * d.layout.height;
+            if (!hides || related(item.object, owner) || item.object->find<TextLabel>()) continue;
+            if (!overlaps(ink(*run), item.box, 1.0f) || onPanelOver(d.layout, i, j, item.box))
+                continue;
+            found[owner->name() + " under " + item.object->name()] =
+                where + ": \"" + run->text + "\" of " + owner->name() + " " + describe(ink(*run)) +
+                " lies under " + item.object->name() + " " + describe(item.box);
+        }
         for (std::size_t b = a + 1; b < shown.size(); ++b) {
             const std::size_t j = shown[b].second;
             const SceneObject* other = d.layout.items[j].object;
@@ -288,6 +305,8 @@ const std::vector<Screen>& screens() {
              g.key("Escape");
              g.press("pausesettingsbtn");
          }},
+        // As level 1 plays: the left-turn hint with the turn arrow and the route hint.
+        {"lefthint", "Gameplay 12", 0, "level1.script", 159.5, nullptr},
         {"result", "Gameplay 12", 0, "level1.script", 338, nullptr},
         {"fail", "Gameplay 12", 3, "level4-wrong-line.script", 314, nullptr},
     };

@@ -73,7 +73,7 @@ bool onTop(const HudLayout& layout, std::size_t i) {
     return true;
 }
 
-SettingsGame* bringUp(const Screen& s, const std::vector<std::pair<std::string, int>>& stored) {
+SettingsGame* bringUp(const Screen& s, const StoredEntries& stored) {
     auto* g = new SettingsGame(s.scene, s.level, stored);
     g->playTo(s.at);
     if (s.open) s.open(*g);
@@ -82,8 +82,9 @@ SettingsGame* bringUp(const Screen& s, const std::vector<std::pair<std::string, 
 
 class ReadingSettings : public ::testing::TestWithParam<Screen> {};
 
-TEST_P(ReadingSettings, HighContrastGivesEveryLabelAndButtonAtLeast4point5To1) {
-    std::unique_ptr<SettingsGame> g(bringUp(GetParam(), {{"set_contrast", 1}}));
+// Every label, slider label and button face of the screen against what is behind it.
+void probeContrast(const Screen& screen, const StoredEntries& stored, const std::string& where) {
+    std::unique_ptr<SettingsGame> g(bringUp(screen, stored));
     Picture p = render(g->engine());
     HudLayout layout = layoutHud(g->engine(), p.width, p.height);
     int probed = 0;
@@ -101,7 +102,7 @@ TEST_P(ReadingSettings, HighContrastGivesEveryLabelAndButtonAtLeast4point5To1) {
             for (float x = item.box.x0; x < item.box.x1; x += 1)
                 for (float y = item.box.y0; y < item.box.y1; y += 1)
                     if (luminance(p.at(x, y)) > luminance(ink)) ink = p.at(x, y);
-            EXPECT_GE(ratio(back, ink), 4.5f) << GetParam().name << ": label " << o.name();
+            EXPECT_GE(ratio(back, ink), 4.5f) << where << ": label " << o.name();
             ++probed;
         } else if (o.find<Slider>() && !o.find<Slider>()->label.empty()) {
             // A slider's label, on its plate: the plate beside the text's
@@ -115,17 +116,24 @@ TEST_P(ReadingSettings, HighContrastGivesEveryLabelAndButtonAtLeast4point5To1) {
                     for (float y = e.y0; y < e.y1; y += 1)
                         if (luminance(p.at(x, y)) > luminance(ink)) ink = p.at(x, y);
                 EXPECT_GE(ratio(back, ink), 4.5f)
-                    << GetParam().name << ": slider " << o.name() << " \"" << run.text << "\"";
+                    << where << ": slider " << o.name() << " \"" << run.text << "\"";
                 ++probed;
             }
         } else if (button && !button->label.empty() && button->canPress()) {
             const std::string& fill = o.find<ScreenRect>()->colour;
             EXPECT_GE(contrastRatio(fill, "#ffffffff"), 4.5f)
-                << GetParam().name << ": button " << o.name() << " " << fill;
+                << where << ": button " << o.name() << " " << fill;
             ++probed;
         }
     }
-    EXPECT_GT(probed, 3) << GetParam().name;
+    EXPECT_GT(probed, 3) << where;
+}
+
+TEST_P(ReadingSettings, HighContrastGivesEveryLabelAndButtonAtLeast4point5To1) {
+    probeContrast(GetParam(), {{"set_contrast", 1}}, GetParam().name);
+    // Large text grows labels past their boxes: their plates grow with them.
+    probeContrast(GetParam(), {{"set_contrast", 1}, {"set_text", 1}},
+                  std::string(GetParam().name) + " with large text");
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, ReadingSettings, ::testing::ValuesIn(screens()),

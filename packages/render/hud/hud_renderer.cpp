@@ -466,6 +466,26 @@ void toggle(HudBatch& b, const SceneObject& o, const Toggle& t, const ScreenBox&
     }
 }
 
+// The smallest size large text may draw a label at: its normal size (fitted
+// to the box it has with normal text) times the text scale; 0 with normal text.
+float leastLabelSize(const HudBatch& b, const TextLabel& l, const ScreenBox& normalBox,
+                     float scale) {
+    return textScale > 1 ? textScale * b.fittedSize(l.text(), normalBox.x1 - normalBox.x0,
+                                                    normalBox.y1 - normalBox.y0,
+                                                    l.fontSize * scale / textScale)
+                         : 0;
+}
+
+// The box a label's text takes: its own, or the larger one large text grows it to.
+ScreenBox labelExtent(const HudBatch& b, const TextLabel& l, const ScreenBox& box,
+                      const ScreenBox& normalBox, float scale) {
+    const float least = leastLabelSize(b, l, normalBox, scale);
+    if (least <= 0 || b.fittedSize(l.text(), box.x1 - box.x0, box.y1 - box.y0,
+                                   l.fontSize * scale) >= least - 0.01f)
+        return box;
+    return b.boxHolding(l.text(), box, least);
+}
+
 void label(HudBatch& b, const TextLabel& l, const ScreenBox& box, const ScreenBox& normalBox,
            float scale) {
     Colour c = parseColour(l.colour).value_or(kInk);
@@ -474,12 +494,8 @@ void label(HudBatch& b, const TextLabel& l, const ScreenBox& box, const ScreenBo
     TextAlign align = lines >= 3 ? TextAlign::Left : TextAlign::Centre;
     // Large text is never fitted smaller than its normal size times the text
     // scale: the label's box grows to hold it instead.
-    const float least =
-        textScale > 1
-            ? textScale * b.fittedSize(l.text(), normalBox.x1 - normalBox.x0,
-                                       normalBox.y1 - normalBox.y0, l.fontSize * scale / textScale)
-            : 0;
-    b.textAtLeast(l.text(), box, l.fontSize * scale, least, c, align, c.luminance() > 0.5f);
+    b.textAtLeast(l.text(), box, l.fontSize * scale, leastLabelSize(b, l, normalBox, scale), c,
+                  align, c.luminance() > 0.5f);
 }
 
 }  // namespace
@@ -514,7 +530,10 @@ void drawHud(const Engine& engine, const HudLayout& layout, const HudState& stat
         } else if (const auto* img = o.find<Image>()) {
             image(engine, b, o, *img, box, screen);
         } else if (hasOwnColour(o)) {
-            drawPanel(b, box, rectColour(o, kPanel), screen);
+            // A label's own plate stays behind its text where large text grows it.
+            const auto* l = o.find<TextLabel>();
+            drawPanel(b, l ? labelExtent(b, *l, box, item.normalBox, scale) : box,
+                      rectColour(o, kPanel), screen);
         }
         // A label on the same object as a panel or image is drawn over it.
         if (const auto* l = o.find<TextLabel>()) label(b, *l, box, item.normalBox, scale);

@@ -1,8 +1,8 @@
 #include "packages/render/renderer.h"
 
 #include <cerrno>
-#include <cstdlib>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 
 #include "packages/render/hud/font.h"

@@ -77,19 +77,20 @@ bool Font::load(const std::vector<std::filesystem::path>& candidates, std::strin
             reasons += "\n  " + readError;
             continue;
         }
-        std::vector<std::uint8_t> ttf(bytes->begin(), bytes->end());
+        auto asBytes = [](const std::string& s) {
+            return std::span(reinterpret_cast<const std::uint8_t*>(s.data()), s.size());
+        };
         for (const auto& atlas : atlases) {
             std::string unused;
             std::optional<std::string> made = readWholeFile(atlas, kMaxFontAtlasBytes, unused);
-            if (made && decodeFontAtlas(std::vector<std::uint8_t>(made->begin(), made->end()), ttf,
-                                        *this)) {
+            if (made && decodeFontAtlas(asBytes(*made), asBytes(*bytes), *this)) {
                 file_ = path;
                 atlasFile_ = atlas;
                 return true;
             }
         }
         std::string why;
-        if (build(ttf, why)) {
+        if (build(std::vector<std::uint8_t>(bytes->begin(), bytes->end()), why)) {
             file_ = path;
             return true;
         }

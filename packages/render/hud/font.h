@@ -5,6 +5,7 @@
 // The atlas is normally made at build time (font_atlas.h) and read at start.
 #include <cstdint>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -47,7 +48,7 @@ class Font {
 
   private:
     friend std::vector<std::uint8_t> encodeFontAtlas(const Font&, const std::vector<std::uint8_t>&);
-    friend bool decodeFontAtlas(const std::vector<std::uint8_t>&, const std::vector<std::uint8_t>&,
+    friend bool decodeFontAtlas(std::span<const std::uint8_t>, std::span<const std::uint8_t>,
                                 Font&);
     std::unordered_map<std::uint32_t, Glyph> glyphs_;
     Glyph fallback_;

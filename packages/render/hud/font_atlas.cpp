@@ -37,7 +37,7 @@ class Writer {
 
 class Reader {
   public:
-    explicit Reader(const std::vector<std::uint8_t>& in) : in_(in) {}
+    explicit Reader(std::span<const std::uint8_t> in) : in_(in) {}
     bool ok() const { return ok_; }
     std::size_t left() const { return in_.size() - at_; }
     std::uint32_t u32() {
@@ -72,14 +72,14 @@ class Reader {
     }
 
   private:
-    const std::vector<std::uint8_t>& in_;
+    std::span<const std::uint8_t> in_;
     std::size_t at_ = 0;
     bool ok_ = true;
 };
 
 }  // namespace
 
-std::uint64_t fontFileHash(const std::vector<std::uint8_t>& ttf) {
+std::uint64_t fontFileHash(std::span<const std::uint8_t> ttf) {
     // FNV-1a over 64-bit words in four lanes (a few hundred microseconds
     // less than byte by byte on the shipped font), then the tail and length.
     constexpr std::uint64_t kPrime = 0x100000001b3ull;
@@ -124,7 +124,7 @@ std::vector<std::uint8_t> encodeFontAtlas(const Font& font, const std::vector<st
     return out;
 }
 
-bool decodeFontAtlas(const std::vector<std::uint8_t>& file, const std::vector<std::uint8_t>& ttf,
+bool decodeFontAtlas(std::span<const std::uint8_t> file, std::span<const std::uint8_t> ttf,
                      Font& font) {
     if (file.size() < kHeaderBytes || !std::equal(kMagic, kMagic + sizeof kMagic, file.begin()))
         return false;

@@ -6,6 +6,7 @@
 // glyphs and the atlas's pixels; all numbers little-endian.
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "packages/render/hud/font.h"
@@ -16,14 +17,14 @@ namespace ts {
 inline constexpr std::size_t kMaxFontAtlasBytes = 8 * 1024 * 1024;
 
 // A hash of a font file's bytes.
-std::uint64_t fontFileHash(const std::vector<std::uint8_t>& ttf);
+std::uint64_t fontFileHash(std::span<const std::uint8_t> ttf);
 
 // The atlas file of `font`, which was built from `ttf`.
 std::vector<std::uint8_t> encodeFontAtlas(const Font& font, const std::vector<std::uint8_t>& ttf);
 
 // Reads an atlas file into `font` when it was made from `ttf` with this
 // build's recipe and is whole; otherwise false, and `font` is unchanged.
-bool decodeFontAtlas(const std::vector<std::uint8_t>& file, const std::vector<std::uint8_t>& ttf,
+bool decodeFontAtlas(std::span<const std::uint8_t> file, std::span<const std::uint8_t> ttf,
                      Font& font);
 
 }  // namespace ts

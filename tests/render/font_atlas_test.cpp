@@ -44,7 +44,10 @@ void expectSameFont(const Font& a, const Font& b) {
     EXPECT_TRUE(a.atlas() == b.atlas());
     for (std::uint32_t cp : {32u, 65u, 103u, 0xE9u, 0x20ACu, 0x2713u, 0x4E00u}) {
         const Glyph &x = a.glyph(cp), &y = b.glyph(cp);
-        EXPECT_EQ(0, std::memcmp(&x, &y, sizeof x)) << "code point " << cp;
+        const float xs[] = {x.u0, x.v0, x.u1, x.v1, x.x0, x.y0, x.x1, x.y1, x.advance};
+        const float ys[] = {y.u0, y.v0, y.u1, y.v1, y.x0, y.y0, y.x1, y.y1, y.advance};
+        for (std::size_t k = 0; k < std::size(xs); ++k)
+            EXPECT_EQ(xs[k], ys[k]) << "code point " << cp << ", field " << k;
     }
     EXPECT_EQ(a.measure("Level 3 – Hafen", 20), b.measure("Level 3 – Hafen", 20));
 }

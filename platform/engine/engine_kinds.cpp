@@ -17,6 +17,7 @@ void registerEngineKinds(KindRegistry& kinds) {
     kinds.add<Toggle>();
     kinds.add<TextLabel>();
     kinds.add<ScreenRect>();
+    kinds.add<LargeTextRect>();
     kinds.add<SoundSource>();
     kinds.add<AnimationController>();
 }

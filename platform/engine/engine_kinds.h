@@ -6,7 +6,8 @@
 namespace ts {
 
 // Registers BoxCollider, RigidBody, the widgets (Button, Image, Slider,
-// Toggle, TextLabel, ScreenRect), SoundSource and AnimationController.
+// Toggle, TextLabel, ScreenRect, LargeTextRect), SoundSource and
+// AnimationController.
 void registerEngineKinds(KindRegistry& kinds);
 
 }  // namespace ts

@@ -1,28 +1,57 @@
 #include "platform/backend/sound/mixer.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <system_error>
 
 namespace ts {
+
+namespace {
+
+std::shared_future<Clip> madeNow(const std::string& kind, int rate) {
+    std::promise<Clip> made;
+    made.set_value(synthesise(kind, rate));
+    return made.get_future();
+}
+
+std::shared_future<Clip> startClip(const std::string& kind, int rate) {
+#if !defined(__EMSCRIPTEN__)
+    try {
+        return std::async(std::launch::async, [kind, rate] { return synthesise(kind, rate); });
+    } catch (const std::system_error&) {
+        // No thread to be had: made here and now.
+    }
+#endif
+    return madeNow(kind, rate);
+}
+
+bool ready(const std::shared_future<Clip>& clip) {
+    return clip.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
+
+}  // namespace
 
 Mixer::Mixer(int rate, std::function<void(std::string_view)> log, ClipSynthesis synthesis)
     : rate_(rate), log_(std::move(log)) {
     for (const std::string& kind : soundKinds()) {
-        Clip& clip = clips_[kind];
-        if (synthesis == ClipSynthesis::AtStart)
-            clip = synthesise(kind, rate);
-        else
-            unmade_.insert(kind);
+        std::shared_future<Clip>& clip = clips_[kind];
+        if (synthesis == ClipSynthesis::AtStart) clip = startClip(kind, rate);
     }
+}
+
+void Mixer::waitForClips() const {
+    for (const auto& entry : clips_)
+        if (entry.second.valid()) entry.second.wait();
 }
 
 bool Mixer::makeNextClip() {
     for (const std::string& kind : soundKinds()) {
-        if (unmade_.erase(kind)) {
-            // No voice plays an unmade clip, so the mixing thread never reads it.
-            clips_[kind] = synthesise(kind, rate_);
-            return true;
-        }
+        std::shared_future<Clip>& clip = clips_[kind];
+        if (clip.valid()) continue;
+        // No voice plays a clip not begun, so the mixing thread never reads it.
+        clip = madeNow(kind, rate_);
+        return true;
     }
     return false;
 }
@@ -35,7 +64,7 @@ void Mixer::play(int source, std::string_view clip, bool loop, float volume) {
             log_("sound: no sound for clip \"" + std::string(clip) + "\"; it plays silent");
         return;
     }
-    if (unmade_.erase(kind)) it->second = synthesise(kind, rate_);
+    if (!it->second.valid()) it->second = madeNow(kind, rate_);
     std::lock_guard lock(mutex_);
     voices_[source] = Voice{&it->second, kind, 0, loop, std::clamp(volume, 0.0f, 1.0f)};
 }
@@ -77,8 +106,12 @@ void Mixer::mix(float* out, int frames) {
         for (auto it = voices_.begin(); it != voices_.end();) {
             // Time passes for one-shots while muted.
             Voice& v = it->second;
+            if (!ready(*v.clip)) {
+                ++it;
+                continue;
+            }
             v.position += frames;
-            if (!v.loop && v.position >= static_cast<double>(v.clip->samples.size()))
+            if (!v.loop && v.position >= static_cast<double>(v.clip->get().samples.size()))
                 it = voices_.erase(it);
             else
                 ++it;
@@ -88,7 +121,11 @@ void Mixer::mix(float* out, int frames) {
     float speed = std::min(engineSpeed_ / 25.0f, 1.0f);
     for (auto it = voices_.begin(); it != voices_.end();) {
         Voice& v = it->second;
-        const std::vector<float>& s = v.clip->samples;
+        if (!ready(*v.clip)) {
+            ++it;
+            continue;
+        }
+        const std::vector<float>& s = v.clip->get().samples;
         if (s.empty()) {
             it = voices_.erase(it);
             continue;

@@ -5,6 +5,7 @@
 // follow the train's speed. Thread-safe: the audio device's thread mixes
 // while the game thread starts and stops voices.
 #include <functional>
+#include <future>
 #include <map>
 #include <mutex>
 #include <set>
@@ -17,15 +18,25 @@
 namespace ts {
 
 // When the clips are synthesised: all as the mixer is made, or each when it
-// first plays or makeNextClip() comes to it (the start then waits for none).
+// first plays or makeNextClip() comes to it (for the browser, which has no
+// threads to make them on while the game starts).
 enum class ClipSynthesis { AtStart, OnDemand };
 
 class Mixer : public AudioOutput {
   public:
-    // Synthesises the clips at `rate`. `log` receives one line per clip name
-    // that matches no sound (it then plays nothing).
+    // Synthesises every clip at `rate`, on threads of their own where there
+    // are threads (the longest, the music, takes about 70 ms): the game starts
+    // meanwhile, and a voice whose clip is not made yet starts when it is.
+    // With ClipSynthesis::OnDemand, none until they are wanted.
+    // `log` receives one line per clip name that matches no sound (it then
+    // plays nothing).
     Mixer(int rate, std::function<void(std::string_view)> log,
           ClipSynthesis synthesis = ClipSynthesis::AtStart);
+    // Waits until every clip begun is made (for tests that listen at once).
+    void waitForClips() const;
+    // Synthesises the first clip not begun yet, in soundKinds() order, on
+    // this thread; false when every clip is begun.
+    bool makeNextClip();
 
     void play(int source, std::string_view clip, bool loop, float volume) override;
     void stop(int source) override;
@@ -36,9 +47,6 @@ class Mixer : public AudioOutput {
 
     // Adds `frames` mono samples of the mix to `out` (which the caller zeroes).
     void mix(float* out, int frames);
-    // Synthesises the first clip not made yet, in soundKinds() order; false
-    // when every clip is made. Called from the thread that plays.
-    bool makeNextClip();
 
     int rate() const { return rate_; }
     int voices() const;
@@ -46,7 +54,7 @@ class Mixer : public AudioOutput {
 
   private:
     struct Voice {
-        const Clip* clip = nullptr;
+        const std::shared_future<Clip>* clip = nullptr;
         std::string kind;
         double position = 0;
         bool loop = false;
@@ -54,10 +62,9 @@ class Mixer : public AudioOutput {
     };
     int rate_;
     std::function<void(std::string_view)> log_;
-    // Every kind has its entry from the start (voices point into the map);
-    // those in `unmade_` are still empty.
-    std::map<std::string, Clip, std::less<>> clips_;
-    std::set<std::string, std::less<>> unmade_;
+    // Every kind has its entry from the start (voices point into the map); a
+    // clip made on demand has no future until it is begun.
+    std::map<std::string, std::shared_future<Clip>, std::less<>> clips_;
     std::set<std::string, std::less<>> unknown_;
     mutable std::mutex mutex_;
     std::map<int, Voice> voices_;

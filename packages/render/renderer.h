@@ -25,7 +25,11 @@ struct RenderStats {
     long long hudVertices = 0;
     double hudMilliseconds = 0;  // CPU time laying out and building the HUD
     bool hudRedrawn = false;     // the HUD changed and was drawn afresh
-    float smallestHudText = 0;   // pixels: the smallest text of the HUD and ads
+    // With setTimingSplit(true), milliseconds from the start of the frame:
+    // the world's GL calls issued, the world drawn (GL finished), and the
+    // HUD and ads drawn over it (GL finished).
+    double worldIssuedMs = 0, worldDrawnMs = 0, hudDrawnMs = 0;
+    float smallestHudText = 0;  // pixels: the smallest text of the HUD and ads
     std::string smallestHudTextRun;
 };
 
@@ -44,6 +48,10 @@ class Renderer {
     // The pixels of the bound framebuffer, RGBA, top row first.
     std::vector<std::uint8_t> readPixels(int width, int height) const;
     const RenderStats& stats() const { return stats_; }
+    // Finishes the GL work after the world and after the HUD of each frame
+    // and times both (RenderStats::worldIssuedMs...): for measuring only,
+    // since it stalls the pipeline.
+    void setTimingSplit(bool on) { timingSplit_ = on; }
     const Gl& gl() const { return gl_; }
     // The GL version and renderer strings.
     std::string describe() const;
@@ -56,6 +64,7 @@ class Renderer {
     std::unique_ptr<HudBatch> hud_;
     std::unique_ptr<HudLayer> layer_;
     RenderStats stats_;
+    bool timingSplit_ = false;
 };
 
 // The font files the game looks for, in order: the game's own copy in the

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "packages/rail/locomotive_controller.h"
 #include "packages/rail/rail_network.h"
@@ -61,7 +62,7 @@ struct WorldRenderer::ModelEntry {
     Vec3 size;
     int count = 0, seed = 0;
     std::vector<GpuMesh> meshes;
-    std::vector<LodChunk> chunks;  // terrain: built in world coordinates
+    std::unique_ptr<ChunkSet> chunks;  // terrain: built in world coordinates
     bool matches(const Model& m) const {
         return shape == m.shape && hasColour == m.hasColour && colour == m.colour &&
                size == m.size && count == m.count && seed == m.seed;
@@ -189,13 +190,8 @@ void WorldRenderer::queueTrack(const Engine& engine) {
         const auto* rail = o.find<RailNetwork>();
         if (!rail || !rail->enabledInHierarchy()) return;
         auto& chunks = track_[rail];
-        if (!chunks) {
-            chunks = std::make_unique<std::vector<LodChunk>>();
-            for (const LodMeshData& chunk : buildTrackMeshes(rail->network()))
-                if (!chunk.levels.empty() && !chunk.levels[0].empty())
-                    chunks->emplace_back(*gl_, chunk);
-        }
-        for (const LodChunk& chunk : *chunks) queueChunk(chunk);
+        if (!chunks) chunks = std::make_unique<ChunkSet>(*gl_, buildTrackMeshes(rail->network()));
+        queueChunks(*chunks);
     });
 }
 
@@ -219,9 +215,7 @@ const GpuMesh* WorldRenderer::modelMesh(const Model& model, const Mat4& world) {
             terrain.sandy = model.hasColour && model.colour.r > model.colour.g + 10;
             terrain.seed = model.seed;
             TrackProximity near = proximityOf(model.engine());
-            for (const LodMeshData& chunk : buildTerrain(terrain, near))
-                if (!chunk.levels.empty() && !chunk.levels[0].empty())
-                    slot->chunks.emplace_back(*gl_, chunk);
+            slot->chunks = std::make_unique<ChunkSet>(*gl_, buildTerrain(terrain, near));
         } else if (!isEffectShape(model.shape)) {
             MeshData data;
             MeshBuilder b(data);
@@ -263,41 +257,45 @@ void WorldRenderer::drawQueue() {
     std::sort(queue_.begin(), queue_.end(),
               [](const DrawItem& a, const DrawItem& b) { return a.distance < b.distance; });
     const Uniforms& u = programs_->u;
+    // Uniforms are set only when they differ from the last item's (the
+    // chunks of track and terrain share theirs): each change costs the
+    // software renderer a copy of the constants.
+    const DrawItem* last = nullptr;
     for (const DrawItem& item : queue_) {
-        gl_->Uniform4f(u.lamps, item.lamps, item.cabin, 0.35f, 0);
-        gl_->UniformMatrix4fv(u.model, 1, GL_FALSE, item.model.m);
-        // Normal matrix: inverse transpose of the upper 3x3.
-        Mat4 inv = item.model.inverse();
-        float n[9];
-        for (int r = 0; r < 3; ++r)
-            for (int c = 0; c < 3; ++c) n[c * 3 + r] = inv.at(c, r);
-        gl_->UniformMatrix3fv(u.normalMatrix, 1, GL_FALSE, n);
-        item.mesh->draw(*gl_);
+        if (!last || last->lamps != item.lamps || last->cabin != item.cabin)
+            gl_->Uniform4f(u.lamps, item.lamps, item.cabin, 0.35f, 0);
+        if (!last || std::memcmp(last->model.m, item.model.m, sizeof item.model.m) != 0) {
+            gl_->UniformMatrix4fv(u.model, 1, GL_FALSE, item.model.m);
+            // Normal matrix: inverse transpose of the upper 3x3.
+            Mat4 inv = item.model.inverse();
+            float n[9];
+            for (int r = 0; r < 3; ++r)
+                for (int c = 0; c < 3; ++c) n[c * 3 + r] = inv.at(c, r);
+            gl_->UniformMatrix3fv(u.normalMatrix, 1, GL_FALSE, n);
+        }
+        last = &item;
+        if (item.count) {
+            item.mesh->drawRange(*gl_, item.first, item.count);
+            stats_.triangles += item.count / 3;
+        } else {
+            item.mesh->draw(*gl_);
+            stats_.triangles += item.mesh->triangles();
+        }
         ++stats_.drawCalls;
-        stats_.triangles += item.mesh->triangles();
     }
     queue_.clear();
 }
 
-WorldRenderer::LodChunk::LodChunk(const Gl& gl, const LodMeshData& data) : switchAt(data.switchAt) {
-    levels.resize(data.levels.size());
-    for (std::size_t i = 0; i < levels.size(); ++i) levels[i].upload(gl, data.levels[i]);
+WorldRenderer::ChunkSet::ChunkSet(const Gl& gl, const std::vector<LodMeshData>& chunks)
+    : layout(chunks, staging) {
+    mesh.upload(gl, staging);
+    staging = {};
 }
 
-void WorldRenderer::queueChunk(const LodChunk& chunk) {
-    // Every level is measured by the full mesh's sphere, so that the choice
-    // does not flip between levels of slightly different bounds.
-    const GpuMesh& full = chunk.levels[0];
-    float distance = std::max(0.0f, (full.centre() - eye_).length() - full.radius());
-    const GpuMesh& level =
-        chunk.levels[std::min(lodLevel(distance, chunk.switchAt), chunk.levels.size() - 1)];
-    if (level.empty()) return;
-    const auto* frustum = static_cast<const Frustum*>(frustum_);
-    if (!frustum->sphereVisible(full.centre(), full.radius())) {
-        ++stats_.meshesSkipped;
-        return;
-    }
-    queue_.push_back({&level, Mat4{}, 0, 0, (full.centre() - eye_).lengthSquared()});
+void WorldRenderer::queueChunks(const ChunkSet& set) {
+    set.layout.select(eye_, *static_cast<const Frustum*>(frustum_), runs_, stats_.meshesSkipped);
+    for (const ChunkRun& run : runs_)
+        queue_.push_back({&set.mesh, Mat4{}, 0, 0, run.distanceSquared, run.first, run.count});
 }
 
 void WorldRenderer::drawSky(const SkyLight& sky, const Mat4& viewProj, Vec3 eye, float time) {
@@ -428,8 +426,8 @@ void WorldRenderer::drawWorld(const Engine& engine, const Camera* camera, const 
         if (model) {
             const GpuMesh* mesh = modelMesh(*model, world);
             const ModelEntry& entry = *models_[model];
-            if (!entry.chunks.empty()) {
-                for (const LodChunk& chunk : entry.chunks) queueChunk(chunk);
+            if (entry.chunks) {
+                queueChunks(*entry.chunks);
             } else if (mesh) {
                 queueMesh(*mesh, world, maxScale, lamps[0], lamps[1]);
             }

@@ -53,9 +53,9 @@ void Renderer::render(const Engine& engine, int width, int height, const HudStat
         stats_.worldDrawnMs = since(Clock::now());
     }
     auto start = Clock::now();
-    HudLayout layout = layoutHud(engine, width, height);
+    layoutHud(engine, width, height, layout_);
     hud_->begin(width, height);
-    drawHud(engine, layout, hud, *hud_);
+    drawHud(engine, layout_, hud, *hud_);
     drawAdPlaceholders(width, height, *hud_);
     stats_.hudVertices = hud_->vertexCount();
     stats_.smallestHudText = hud_->smallestText();

@@ -63,6 +63,7 @@ class Renderer {
     std::unique_ptr<WorldRenderer> world_;
     std::unique_ptr<HudBatch> hud_;
     std::unique_ptr<HudLayer> layer_;
+    HudLayout layout_;  // this frame's, its room kept between frames
     RenderStats stats_;
     bool timingSplit_ = false;
 };

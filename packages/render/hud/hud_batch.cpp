@@ -316,25 +316,31 @@ float HudBatch::text(std::string_view s, float x, float baseline, float size, Co
 
 namespace {
 
-// Splits into lines no wider than `width` at `size`, breaking at spaces.
-std::vector<std::string> wrap(const Font& font, std::string_view text, float size, float width) {
-    std::vector<std::string> lines;
+// Splits into lines no wider than `width` at `size`, breaking at spaces
+// (the space at a break is dropped); each line is a part of `text`.
+void wrap(const Font& font, std::string_view text, float size, float width,
+          std::vector<std::string_view>& lines) {
+    lines.clear();
     std::size_t start = 0;
     while (start <= text.size()) {
         std::size_t end = text.find('\n', start);
         std::string_view para = text.substr(
             start, end == std::string_view::npos ? std::string_view::npos : end - start);
-        std::string line;
+        std::string_view line;
         std::size_t pos = 0;
         while (pos <= para.size()) {
             std::size_t space = para.find(' ', pos);
-            std::string_view word = para.substr(
-                pos, space == std::string_view::npos ? std::string_view::npos : space - pos);
-            std::string candidate =
-                line.empty() ? std::string(word) : line + " " + std::string(word);
+            std::size_t wordEnd = space == std::string_view::npos ? para.size() : space;
+            std::string_view word = para.substr(pos, wordEnd - pos);
+            // The line so far with this word: the text from the line's start.
+            std::string_view candidate =
+                line.empty()
+                    ? word
+                    : para.substr(static_cast<std::size_t>(line.data() - para.data()),
+                                  wordEnd - static_cast<std::size_t>(line.data() - para.data()));
             if (!line.empty() && font.measure(candidate, size) > width) {
                 lines.push_back(line);
-                line = std::string(word);
+                line = word;
             } else {
                 line = candidate;
             }
@@ -346,7 +352,6 @@ std::vector<std::string> wrap(const Font& font, std::string_view text, float siz
         start = end + 1;
     }
     while (!lines.empty() && lines.back().empty()) lines.pop_back();
-    return lines;
 }
 
 }  // namespace
@@ -354,7 +359,8 @@ std::vector<std::string> wrap(const Font& font, std::string_view text, float siz
 float HudBatch::fittedSize(std::string_view s, float width, float height, float size) const {
     if (!font_ || s.empty() || width <= 2 || height <= 2) return size;
     for (int attempt = 0; attempt < 8; ++attempt) {
-        std::vector<std::string> lines = wrap(*font_, s, size, width);
+        std::vector<std::string_view>& lines = lines_;
+        wrap(*font_, s, size, width, lines);
         float lineHeight = font_->lineHeight() * size / font_->baseSize();
         float widest = 0;
         for (const auto& l : lines) widest = std::max(widest, font_->measure(l, size));
@@ -372,7 +378,8 @@ void HudBatch::textInBox(std::string_view s, const ScreenBox& box, float size, C
     float w = box.x1 - box.x0, h = box.y1 - box.y0;
     if (w <= 2 || h <= 2) return;
     size = fittedSize(s, w, h, size);
-    std::vector<std::string> lines = wrap(*font_, s, size, w);
+    wrap(*font_, s, size, w, lines_);
+    const std::vector<std::string_view>& lines = lines_;
     float lineHeight = font_->lineHeight() * size / font_->baseSize();
     float k = size / font_->baseSize();
     float total = lineHeight * static_cast<float>(lines.size());

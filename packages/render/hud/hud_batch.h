@@ -86,6 +86,7 @@ class HudBatch {
     std::vector<V> vertices_;
     float smallestText_ = 0;
     std::string smallestTextRun_;
+    mutable std::vector<std::string_view> lines_;  // wrapped text, room kept between frames
 };
 
 }  // namespace ts

@@ -1,6 +1,7 @@
 #include "packages/render/world/world_renderer.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 
@@ -156,10 +157,14 @@ bool WorldRenderer::init(const Gl& gl, std::string& error) {
 }
 
 void WorldRenderer::syncScenes(const Engine& engine) {
-    std::vector<std::pair<const Scene*, double>> key;
-    for (const auto& s : engine.scenes()) key.emplace_back(s.get(), s->startTime());
-    if (key == sceneKey_) return;
-    sceneKey_ = std::move(key);
+    const auto& scenes = engine.scenes();
+    bool same = scenes.size() == sceneKey_.size();
+    for (std::size_t i = 0; same && i < scenes.size(); ++i)
+        same = sceneKey_[i] ==
+               std::pair<const Scene*, double>{scenes[i].get(), scenes[i]->startTime()};
+    if (same) return;
+    sceneKey_.clear();
+    for (const auto& s : scenes) sceneKey_.emplace_back(s.get(), s->startTime());
     track_.clear();
     models_.clear();
 }
@@ -388,22 +393,33 @@ void WorldRenderer::drawWorld(const Engine& engine, const Camera* camera, const 
 
     queueTrack(engine);
 
-    // Which objects are cars of a train, and whose lamps they show.
-    std::map<const SceneObject*, const Train*> wagons;
+    // Which objects are cars of a train, and whose lamps they show (sorted
+    // by car, the last train to list a car last; the containers keep their
+    // room from frame to frame).
+    wagons_.clear();
     forEachLiveObject(engine, [&](const SceneObject& o) {
         if (const Train* t = o.find<Train>())
-            for (const SceneObject* w : t->wagons) wagons[w] = t;
+            for (const SceneObject* w : t->wagons)
+                wagons_.push_back({w, static_cast<int>(wagons_.size()), t});
     });
+    auto byCar = [](const WagonOwner& a, const WagonOwner& b) {
+        std::less<const SceneObject*> less;
+        return less(a.car, b.car) || (a.car == b.car && a.listed < b.listed);
+    };
+    std::sort(wagons_.begin(), wagons_.end(), byCar);
 
-    std::vector<EffectSource> effects;
+    std::vector<EffectSource>& effects = effects_;
+    effects.clear();
     forEachLiveObject(engine, [&](const SceneObject& o) {
         const Model* model = o.find<Model>();
         if (model && !model->enabledInHierarchy()) model = nullptr;
         const Train* train = o.find<Train>();
         const Train* owner = train;
         if (!owner) {
-            auto it = wagons.find(&o);
-            if (it != wagons.end()) owner = it->second;
+            // The last train to list this car owns it.
+            auto it = std::upper_bound(wagons_.begin(), wagons_.end(),
+                                       WagonOwner{&o, INT_MAX, nullptr}, byCar);
+            if (it != wagons_.begin() && (it - 1)->car == &o) owner = (it - 1)->train;
         }
         if (!model && !owner) return;
         Mat4 world = worldMatrixOf(o);
@@ -441,7 +457,12 @@ void WorldRenderer::drawWorld(const Engine& engine, const Camera* camera, const 
     drawSky(sky, viewProj_, eye, time);
 
     if (!effects.empty()) {
-        MeshData smoke, fire;
+        MeshData& smoke = smoke_;
+        MeshData& fire = fire_;
+        smoke.vertices.clear();
+        smoke.indices.clear();
+        fire.vertices.clear();
+        fire.indices.clear();
         buildEffects(effects, eye, time, smoke, fire);
         gl.UseProgram(p.particles);
         gl.UniformMatrix4fv(p.particleViewProj, 1, GL_FALSE, viewProj_.m);

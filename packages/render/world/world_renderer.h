@@ -12,6 +12,7 @@
 #include "packages/render/gl/gpu_mesh.h"
 #include "packages/render/mesh/lod_mesh.h"
 #include "packages/render/world/chunk_layout.h"
+#include "packages/render/world/effects.h"
 #include "packages/render/world/mat4.h"
 #include "packages/render/world/sky.h"
 
@@ -23,6 +24,7 @@ class Camera;
 class SceneObject;
 class Scene;
 class RailNetwork;
+class Train;
 
 struct WorldStats {
     int drawCalls = 0;
@@ -94,6 +96,15 @@ class WorldRenderer {
     Vec3 eye_;
     std::vector<DrawItem> queue_;
     std::vector<ChunkRun> runs_;
+    // Kept from frame to frame so that a steady frame allocates nothing.
+    struct WagonOwner {
+        const SceneObject* car;
+        int listed;  // the order in which the trains listed their cars
+        const Train* train;
+    };
+    std::vector<WagonOwner> wagons_;
+    std::vector<EffectSource> effects_;
+    MeshData smoke_, fire_;
 };
 
 }  // namespace ts

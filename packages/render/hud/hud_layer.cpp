@@ -94,7 +94,7 @@ void HudLayer::present(HudBatch& batch, int width, int height) {
         drawn_.assign(geometry.begin(), geometry.end());
         // The tiles to lay over: runs of covered tiles along each row.
         int columns = (width + kTile - 1) / kTile, rows = (height + kTile - 1) / kTile;
-        std::vector<unsigned char> marks;
+        std::vector<unsigned char>& marks = marks_;
         batch.markCovered(kTile, columns, rows, marks);
         tiles_.clear();
         for (int y = 0; y < rows; ++y)
@@ -112,6 +112,10 @@ void HudLayer::present(HudBatch& batch, int width, int height) {
                 tiles_.insert(tiles_.end(), {x0, y0, x1, y0, x1, y1, x0, y0, x1, y1, x0, y1});
                 x = end;
             }
+        // The tiles change only with the geometry: uploaded here, not every frame.
+        gl.BindBuffer(GL_ARRAY_BUFFER, vbo_);
+        gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(tiles_.size() * sizeof(float)),
+                      tiles_.data(), GL_STATIC_DRAW);
         redrawn_ = true;
     }
     compose();
@@ -131,9 +135,6 @@ void HudLayer::compose() {
     gl.Enable(GL_BLEND);
     gl.BlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     gl.BindVertexArray(vao_);
-    gl.BindBuffer(GL_ARRAY_BUFFER, vbo_);
-    gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(tiles_.size() * sizeof(float)),
-                  tiles_.data(), GL_STREAM_DRAW);
     gl.DrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(tiles_.size() / 2));
     gl.BindVertexArray(0);
     gl.Disable(GL_BLEND);

@@ -39,6 +39,7 @@ class HudLayer {
     bool usable_ = false, redrawn_ = false;
     std::vector<unsigned char> drawn_;  // the geometry in the texture
     std::vector<float> tiles_;          // the quads to lay over, pixels
+    std::vector<unsigned char> marks_;  // the tiles covered
 };
 
 }  // namespace ts

@@ -40,6 +40,7 @@ void measure(GameSession& session, Renderer& renderer, int w, int h, const ShotO
     const auto n = static_cast<std::size_t>(options.measureFrames);
     std::vector<double> frame, sim, draw, hud, draws, triangles, issued, world, overlay,
         redrawnFrames;
+    std::size_t partly = 0;
     for (auto* v : {&frame, &sim, &draw, &hud, &draws, &triangles, &issued, &world, &overlay})
         v->reserve(n);
     renderer.setTimingSplit(options.measureSplit);
@@ -58,6 +59,7 @@ void measure(GameSession& session, Renderer& renderer, int w, int h, const ShotO
         draw.push_back(std::chrono::duration<double, std::milli>(t2 - t1).count());
         frame.push_back(std::chrono::duration<double, std::milli>(t2 - t0).count());
         if (stats.hudRedrawn) redrawnFrames.push_back(frame.back());
+        if (stats.hudPartly) ++partly;
         issued.push_back(stats.worldIssuedMs);
         world.push_back(stats.worldDrawnMs - stats.worldIssuedMs);
         overlay.push_back(stats.hudDrawnMs - stats.worldDrawnMs);
@@ -69,13 +71,13 @@ void measure(GameSession& session, Renderer& renderer, int w, int h, const ShotO
                   "median %.3f, p99 %.3f\n"
                   "drawing ms (world + HUD + GL finish): median %.2f, p99 %.2f\nHUD build ms (CPU, "
                   "part of drawing): median %.3f\n"
-                  "HUD redrawn in %zu frames (their frame ms: median %.2f)\n"
+                  "HUD redrawn in %zu frames, %zu of them in part (their frame ms: median %.2f)\n"
                   "world: median %.0f draw calls, %.0f triangles\n",
                   options.measureFrames, w, h, renderer.describe().c_str(), percentile(frame, 0.5),
                   percentile(frame, 0.99), percentile(sim, 0.5), percentile(sim, 0.99),
                   percentile(draw, 0.5), percentile(draw, 0.99), percentile(hud, 0.5),
-                  redrawnFrames.size(), percentile(redrawnFrames, 0.5), percentile(draws, 0.5),
-                  percentile(triangles, 0.5));
+                  redrawnFrames.size(), partly, percentile(redrawnFrames, 0.5),
+                  percentile(draws, 0.5), percentile(triangles, 0.5));
     *options.report << line;
     if (options.measureSplit) {
         std::snprintf(line, sizeof line,

@@ -64,6 +64,7 @@ void Renderer::render(const Engine& engine, int width, int height, const HudStat
         std::chrono::duration<double, std::milli>(Clock::now() - start).count();
     if (!getenv("TS_NO_HUD")) layer_->present(*hud_, width, height);
     stats_.hudRedrawn = layer_->redrawn();
+    stats_.hudPartly = layer_->partial();
     if (timingSplit_) {
         gl.Finish();
         stats_.hudDrawnMs = since(Clock::now());

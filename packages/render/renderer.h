@@ -25,6 +25,7 @@ struct RenderStats {
     long long hudVertices = 0;
     double hudMilliseconds = 0;  // CPU time laying out and building the HUD
     bool hudRedrawn = false;     // the HUD changed and was drawn afresh
+    bool hudPartly = false;      // ... only where it changed
     // With setTimingSplit(true), milliseconds from the start of the frame:
     // the world's GL calls issued, the world drawn (GL finished), and the
     // HUD and ads drawn over it (GL finished).

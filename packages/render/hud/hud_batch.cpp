@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 
 #include "packages/render/gl/shader.h"
 #include "packages/render/hud/font.h"
@@ -156,7 +157,7 @@ void HudBatch::flush() {
     vertices_.clear();
 }
 
-void HudBatch::draw() {
+void HudBatch::draw(const PixelRect* clip) {
     if (vertices_.empty()) return;
     const Gl& gl = *gl_;
     gl.Viewport(0, 0, width_, height_);
@@ -167,7 +168,12 @@ void HudBatch::draw() {
     gl.Uniform1i(atlasLoc_, 0);
     gl.Disable(GL_DEPTH_TEST);
     gl.Disable(GL_CULL_FACE);
-    gl.Disable(GL_SCISSOR_TEST);
+    if (clip) {
+        gl.Enable(GL_SCISSOR_TEST);
+        gl.Scissor(clip->x, clip->y, clip->width, clip->height);
+    } else {
+        gl.Disable(GL_SCISSOR_TEST);
+    }
     gl.Enable(GL_BLEND);
     // Colour over, alpha added up: the result is premultiplied, so that a HUD
     // drawn into a clear texture lays over the frame as it would directly.
@@ -179,6 +185,40 @@ void HudBatch::draw() {
     gl.DrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
     gl.BindVertexArray(0);
     gl.Disable(GL_BLEND);
+    gl.Disable(GL_SCISSOR_TEST);
+}
+
+bool HudBatch::changedSince(std::span<const unsigned char> before, PixelRect& changed) const {
+    if (before.size() != vertices_.size() * sizeof(V)) return false;
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    auto grow = [&](const V* t) {
+        for (int k = 0; k < 3; ++k) {
+            x0 = std::min(x0, t[k].x);
+            y0 = std::min(y0, t[k].y);
+            x1 = std::max(x1, t[k].x);
+            y1 = std::max(y1, t[k].y);
+        }
+    };
+    constexpr std::size_t kTriangle = 3 * sizeof(V);
+    for (std::size_t i = 0; i + 2 < vertices_.size(); i += 3) {
+        const unsigned char* old = before.data() + i * sizeof(V);
+        if (std::memcmp(old, &vertices_[i], kTriangle) == 0) continue;
+        V was[3];
+        std::memcpy(was, old, kTriangle);
+        grow(was);
+        grow(&vertices_[i]);
+    }
+    if (x1 < x0) {
+        changed = {};
+        return true;
+    }
+    // Whole pixels around the bounds, a pixel wider for the antialiased edges.
+    int left = std::max(0, static_cast<int>(std::floor(x0)) - 1);
+    int bottom = std::max(0, static_cast<int>(std::floor(y0)) - 1);
+    int right = std::min(width_, static_cast<int>(std::ceil(x1)) + 1);
+    int top = std::min(height_, static_cast<int>(std::ceil(y1)) + 1);
+    changed = {left, bottom, std::max(0, right - left), std::max(0, top - bottom)};
+    return true;
 }
 
 void HudBatch::markCovered(int tile, int columns, int rows,

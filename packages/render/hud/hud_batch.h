@@ -17,6 +17,11 @@ class Font;
 
 enum class TextAlign { Left, Centre };
 
+// Whole pixels from the bottom-left.
+struct PixelRect {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
 class HudBatch {
   public:
     bool init(const Gl& gl, const Font* font, std::string& error);
@@ -25,8 +30,9 @@ class HudBatch {
     void begin(int width, int height);
     // Sends everything to the bound framebuffer.
     void flush();
-    // Draws what was collected into the bound framebuffer, keeping it.
-    void draw();
+    // Draws what was collected into the bound framebuffer, keeping it; with
+    // `clip`, only the pixels inside it.
+    void draw(const PixelRect* clip = nullptr);
     // The collected geometry as bytes (to tell whether a frame's HUD is the last one's).
     std::span<const unsigned char> geometry() const {
         return {reinterpret_cast<const unsigned char*>(vertices_.data()),
@@ -35,6 +41,11 @@ class HudBatch {
     // Marks (1) the `tile` x `tile` pixel squares, `columns` to a row from
     // the bottom-left, that some collected triangle's bounds touch.
     void markCovered(int tile, int columns, int rows, std::vector<unsigned char>& marks) const;
+    // Where the collected geometry differs from `before` (geometry() of an
+    // earlier frame): the pixels of every triangle that changed, where it was
+    // and where it is. False when the two differ in their number of vertices
+    // (another HUD: draw it all).
+    bool changedSince(std::span<const unsigned char> before, PixelRect& changed) const;
 
     // A box with rounded corners (radius in pixels); `soft` blurs the edge
     // (shadows and glows).

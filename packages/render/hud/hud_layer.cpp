@@ -73,7 +73,7 @@ bool HudLayer::resize(int width, int height) {
 
 void HudLayer::present(HudBatch& batch, int width, int height) {
     const Gl& gl = *gl_;
-    redrawn_ = false;
+    redrawn_ = partial_ = false;
     if (width != width_ || height != height_) usable_ = resize(width, height);
     if (!usable_) {
         // No texture to draw into: straight onto the frame.
@@ -88,8 +88,21 @@ void HudLayer::present(HudBatch& batch, int width, int height) {
         gl.BindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
         gl.Viewport(0, 0, width, height);
         gl.ClearColor(0, 0, 0, 0);
-        gl.Clear(GL_COLOR_BUFFER_BIT);
-        batch.draw();
+        // The same HUD with some of its shapes changed (a dial, a slider, a
+        // number): only the pixels those shapes cover, where they were and
+        // where they are, are cleared and drawn again, everything in order.
+        PixelRect changed;
+        partial_ = !drawn_.empty() && batch.changedSince(drawn_, changed);
+        if (partial_) {
+            gl.Enable(GL_SCISSOR_TEST);
+            gl.Scissor(changed.x, changed.y, changed.width, changed.height);
+            gl.Clear(GL_COLOR_BUFFER_BIT);
+            gl.Disable(GL_SCISSOR_TEST);
+            batch.draw(&changed);
+        } else {
+            gl.Clear(GL_COLOR_BUFFER_BIT);
+            batch.draw();
+        }
         gl.BindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
         drawn_.assign(geometry.begin(), geometry.end());
         // The tiles to lay over: runs of covered tiles along each row.

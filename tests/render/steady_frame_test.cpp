@@ -15,11 +15,25 @@
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 #endif
 
+// The sanitizers bring their own operator new (and check that what it
+// allocates is freed by their delete), so there the test is skipped.
+#if defined(__SANITIZE_ADDRESS__)
+#define TS_COUNT_ALLOCATIONS 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TS_COUNT_ALLOCATIONS 0
+#endif
+#endif
+#ifndef TS_COUNT_ALLOCATIONS
+#define TS_COUNT_ALLOCATIONS 1
+#endif
+
 namespace {
 std::atomic<bool> counting{false};
 std::atomic<long> allocations{0};
 }  // namespace
 
+#if TS_COUNT_ALLOCATIONS
 void* operator new(std::size_t size) {
     if (counting) ++allocations;
     if (void* p = std::malloc(size ? size : 1)) return p;
@@ -31,11 +45,13 @@ void operator delete(void* p) noexcept {
 void operator delete(void* p, std::size_t) noexcept {
     std::free(p);
 }
+#endif
 
 namespace ts {
 namespace {
 
 TEST(SteadyFrame, DrawingTheSameDrivingViewAgainAllocatesNothing) {
+    if (!TS_COUNT_ALLOCATIONS) GTEST_SKIP() << "allocations are not counted under a sanitizer";
     test::FixtureGame game("Driving");
     Renderer& renderer = test::offscreenRenderer();
     // The first frames build the meshes and the HUD texture.

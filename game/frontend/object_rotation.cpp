@@ -1,5 +1,6 @@
 #include "game/frontend/object_rotation.h"
 
+#include "game/frontend/game_settings.h"
 #include "platform/engine/engine.h"
 #include "platform/scene/scene_object.h"
 
@@ -17,6 +18,9 @@ void ObjectRotation::startStep() {
 }
 
 void ObjectRotation::frameStep() {
+    // Spinners and the menu's turntable are there to look at, not to play by:
+    // with reduced motion they hold still.
+    if (reducedMotionOn(engine())) return;
     const float angle = speed * static_cast<float>(engine().frameTime());
     // Each turn is about the local axes left by the turn before.
     if (x) object().rotateLocal({1, 0, 0}, angle);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <deque>
 
 #include "packages/render/gl/shader.h"
 #include "packages/render/hud/font.h"
@@ -150,6 +151,9 @@ void HudBatch::begin(int width, int height) {
     vertices_.clear();
     smallestText_ = 0;
     smallestTextRun_.clear();
+    for (TextRun& run : textRuns_) spareRuns_.push_back(std::move(run));
+    textRuns_.clear();
+    owner_ = nullptr;
 }
 
 void HudBatch::flush() {
@@ -351,16 +355,58 @@ float HudBatch::text(std::string_view s, float x, float baseline, float size, Co
                  g.v1, g.u1, g.v0, colour, band, 0, 0, 0, kText);
         pen += g.advance * k;
     }
+    if (!s.empty()) {
+        // Last frame's runs lend their text's room.
+        TextRun run;
+        if (!spareRuns_.empty()) {
+            run = std::move(spareRuns_.back());
+            spareRuns_.pop_back();
+        }
+        run.owner = owner_;
+        run.size = size;
+        run.extent = {x, baseline + font_->descent() * k, pen, baseline + font_->ascent() * k};
+        run.text.assign(s);
+        textRuns_.push_back(std::move(run));
+    }
     return pen - x;
 }
 
 namespace {
 
-// Splits into lines no wider than `width` at `size`, breaking at spaces
-// (the space at a break is dropped); each line is a part of `text`.
-void wrap(const Font& font, std::string_view text, float size, float width,
-          std::vector<std::string_view>& lines) {
+// A word wider than `width` split into parts that fit, each but the last ending in a hyphen.
+std::vector<std::string> splitWord(const Font& font, std::string_view word, float size,
+                                   float width) {
+    std::vector<std::string> parts;
+    std::string rest(word);
+    while (font.measure(rest, size) > width) {
+        // The longest prefix that fits with its hyphen, leaving three letters
+        // on each side (a shorter word stays whole and widens its box).
+        std::vector<std::size_t> ends;  // the end of each code point
+        for (std::size_t i = 0; i < rest.size();) {
+            nextCodepoint(rest, i);
+            ends.push_back(i);
+        }
+        std::size_t cut = 0;
+        for (std::size_t k = 2; k + 3 < ends.size(); ++k) {
+            if (font.measure(rest.substr(0, ends[k]) + "-", size) > width) break;
+            cut = ends[k];
+        }
+        if (cut == 0) break;
+        parts.push_back(rest.substr(0, cut) + "-");
+        rest = rest.substr(cut);
+    }
+    parts.push_back(rest);
+    return parts;
+}
+
+// Splits into lines no wider than `width` at `size`, breaking at spaces (the
+// space at a break is dropped) and, with `breakWords`, inside a word wider
+// than the line. Each line is a part of `text`, or of `pieces` for the
+// hyphenated parts of a broken word.
+void wrap(const Font& font, std::string_view text, float size, float width, bool breakWords,
+          std::vector<std::string_view>& lines, std::deque<std::string>& pieces) {
     lines.clear();
+    pieces.clear();
     std::size_t start = 0;
     while (start <= text.size()) {
         std::size_t end = text.find('\n', start);
@@ -384,6 +430,13 @@ void wrap(const Font& font, std::string_view text, float size, float width,
             } else {
                 line = candidate;
             }
+            if (breakWords && font.measure(line, size) > width) {
+                std::vector<std::string> parts = splitWord(font, line, size, width);
+                for (std::size_t k = 0; k + 1 < parts.size(); ++k)
+                    lines.push_back(pieces.emplace_back(std::move(parts[k])));
+                // The last part is the end of the word as it stands in the text.
+                line = line.substr(line.size() - parts.back().size());
+            }
             if (space == std::string_view::npos) break;
             pos = space + 1;
         }
@@ -400,7 +453,7 @@ float HudBatch::fittedSize(std::string_view s, float width, float height, float 
     if (!font_ || s.empty() || width <= 2 || height <= 2) return size;
     for (int attempt = 0; attempt < 8; ++attempt) {
         std::vector<std::string_view>& lines = lines_;
-        wrap(*font_, s, size, width, lines);
+        wrap(*font_, s, size, width, breakWords_, lines, pieces_);
         float lineHeight = font_->lineHeight() * size / font_->baseSize();
         float widest = 0;
         for (const auto& l : lines) widest = std::max(widest, font_->measure(l, size));
@@ -418,7 +471,7 @@ void HudBatch::textInBox(std::string_view s, const ScreenBox& box, float size, C
     float w = box.x1 - box.x0, h = box.y1 - box.y0;
     if (w <= 2 || h <= 2) return;
     size = fittedSize(s, w, h, size);
-    wrap(*font_, s, size, w, lines_);
+    wrap(*font_, s, size, w, breakWords_, lines_, pieces_);
     const std::vector<std::string_view>& lines = lines_;
     float lineHeight = font_->lineHeight() * size / font_->baseSize();
     float k = size / font_->baseSize();
@@ -430,6 +483,39 @@ void HudBatch::textInBox(std::string_view s, const ScreenBox& box, float size, C
         float x = align == TextAlign::Centre ? (box.x0 + box.x1) / 2 - lw / 2 : box.x0;
         text(lines[i], x, baseline, size, colour, outline);
     }
+}
+
+ScreenBox HudBatch::boxHolding(std::string_view s, const ScreenBox& box, float size) const {
+    if (!font_ || s.empty()) return box;
+    const float w = box.x1 - box.x0, h = box.y1 - box.y0;
+    wrap(*font_, s, size, std::max(w, 1.0f), true, lines_, pieces_);
+    const std::vector<std::string_view>& lines = lines_;
+    float widest = 0;
+    for (const auto& l : lines) widest = std::max(widest, font_->measure(l, size));
+    const float lineHeight = font_->lineHeight() * size / font_->baseSize();
+    // A little to spare, so that the measured lines are not wrapped or shrunk again.
+    const float needW = std::max(w, widest + 1), needH = std::max(h, lineHeight * lines.size() + 1);
+    const float cx = (box.x0 + box.x1) / 2, cy = (box.y0 + box.y1) / 2;
+    ScreenBox out{cx - needW / 2, cy - needH / 2, cx + needW / 2, cy + needH / 2};
+    // Kept on the screen: moved in from an edge it would cross.
+    const auto W = static_cast<float>(width_), H = static_cast<float>(height_);
+    if (W > 0 && H > 0) {
+        const float dx = out.x0 < 0 ? -out.x0 : std::min(0.0f, W - out.x1);
+        const float dy = out.y0 < 0 ? -out.y0 : std::min(0.0f, H - out.y1);
+        out = {out.x0 + dx, out.y0 + dy, out.x1 + dx, out.y1 + dy};
+    }
+    return out;
+}
+
+void HudBatch::textAtLeast(std::string_view s, const ScreenBox& box, float size, float least,
+                           Colour colour, TextAlign align, bool outline) {
+    if (!font_ || s.empty()) return;
+    const float w = box.x1 - box.x0, h = box.y1 - box.y0;
+    if (least <= 0 || fittedSize(s, w, h, size) >= least - 0.01f)
+        return textInBox(s, box, size, colour, align, outline);
+    breakWords_ = true;
+    textInBox(s, boxHolding(s, box, least), least, colour, align, outline);
+    breakWords_ = false;
 }
 
 }  // namespace ts

@@ -39,16 +39,26 @@ void pushSorted(const Objects& objects, std::vector<const SceneObject*>& stack) 
     }
 }
 
-void visit(const SceneObject& o, const ScreenBox& parent, float scale, HudLayout& out, int& depth) {
+struct Boxes {
+    ScreenBox box, normal;
+};
+
+void visit(const SceneObject& o, const Boxes& parent, float scale, bool large, HudLayout& out,
+           int& depth) {
     if (!o.activeInHierarchy() || o.destroyed()) return;
     const ScreenRect* rect = o.find<ScreenRect>();
-    ScreenBox box = rect ? rect->boxIn(parent, scale) : parent;
-    if (isHudElement(o)) out.items.push_back({&o, box, depth++});
+    const LargeTextRect* moved = large && rect ? o.find<LargeTextRect>() : nullptr;
+    Boxes boxes = parent;
+    if (rect) {
+        boxes.normal = rect->boxIn(parent.normal, scale);
+        boxes.box = moved ? moved->boxIn(*rect, parent.box, scale) : rect->boxIn(parent.box, scale);
+    }
+    if (isHudElement(o)) out.items.push_back({&o, boxes.box, boxes.normal, depth++});
     std::size_t from = out.stack.size();
     pushSorted(o.children(), out.stack);
     std::size_t to = out.stack.size();
     // By index: the children's visits push onto the same stack.
-    for (std::size_t i = from; i < to; ++i) visit(*out.stack[i], box, scale, out, depth);
+    for (std::size_t i = from; i < to; ++i) visit(*out.stack[i], boxes, scale, large, out, depth);
     out.stack.resize(from);
 }
 
@@ -100,7 +110,8 @@ void layoutHud(const Engine& engine, int width, int height, HudLayout& out) {
     for (const auto& scene : engine.scenes()) {
         pushSorted(scene->roots(), out.stack);
         std::size_t roots = out.stack.size();
-        for (std::size_t i = 0; i < roots; ++i) visit(*out.stack[i], screen, out.scale, out, depth);
+        for (std::size_t i = 0; i < roots; ++i)
+            visit(*out.stack[i], {screen, screen}, out.scale, engine.uiTextScale() > 1, out, depth);
         out.stack.clear();
     }
 }

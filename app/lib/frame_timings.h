@@ -1,8 +1,9 @@
 #pragma once
-// Frame timings of a measuring run (`trackside shot --measure`, the page's
-// `measure=` option): each frame's game frame (simulation: engine steps, ads,
-// script) and drawing (world, HUD, GL finish), with the renderer's counts, and
-// their medians and 99th percentiles (docs/performance-window.md).
+// Frame timings of the page's `measure=` option, the figures `trackside shot
+// --measure` starts its report with: each frame's game frame (simulation:
+// engine steps, ads, script) and drawing (world, HUD, GL finish), with the
+// renderer's counts, and their medians and 99th percentiles
+// (docs/performance-window.md, docs/web.md).
 #include <string>
 #include <vector>
 
@@ -15,7 +16,7 @@ class FrameTimings {
     void add(double simulationMs, double drawingMs, const RenderStats& stats);
     std::size_t size() const { return frame_.size(); }
 
-    // The report as `trackside shot --measure` prints it: several lines.
+    // The report in the words of `trackside shot --measure`: several lines.
     std::string text(int width, int height, const std::string& renderer) const;
     // The same figures as one JSON object (for the page's measurement), with
     // `moreFields` (",\"name\":value...") added at its end.

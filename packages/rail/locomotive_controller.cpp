@@ -62,7 +62,8 @@ void LocomotiveController::describe(KindBuilder<LocomotiveController>& k) {
         .operation("toggleBell", &L::toggleBell);
 }
 
-void LocomotiveController::traceWrite(const char* field, TraceValue value) {
+// Inline: without a trace a write costs one test (every caller is in this file).
+inline void LocomotiveController::traceWrite(const char* field, TraceValue value) {
     if (scene().tracing())
         scene().record(TraceKind::TrainControl, object().name() + "/" + field, std::move(value));
 }

@@ -13,6 +13,7 @@ KindRegistry& kindsOf(Scene& scene) {
 
 Scene::Scene(Engine& engine, std::string name, int buildIndex)
     : engine_(&engine),
+      trace_(&engine.trace()),
       name_(std::move(name)),
       buildIndex_(buildIndex),
       startTime_(engine.time()),
@@ -57,12 +58,8 @@ void Scene::setSkyMaterial(std::string material) {
     sky_ = std::move(material);
 }
 
-void Scene::record(TraceKind kind, std::string_view object, TraceValue value) const {
+void Scene::recordNow(TraceKind kind, std::string_view object, TraceValue value) const {
     engine_->record(this, kind, object, std::move(value));
-}
-
-bool Scene::tracing() const {
-    return engine_->trace().enabled();
 }
 
 void Scene::unroot(SceneObject& o) {

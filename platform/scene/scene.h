@@ -65,11 +65,14 @@ class Scene {
     void runLateSteps();
     void flushDestroyed();
 
-    // Records a write in the trace, attributed to this scene.
-    void record(TraceKind kind, std::string_view object, TraceValue value = {}) const;
+    // Records a write in the trace, attributed to this scene. Inline, so that
+    // without a trace a write costs one test and no value is passed on.
+    void record(TraceKind kind, std::string_view object, TraceValue value = {}) const {
+        if (tracing()) recordNow(kind, object, std::move(value));
+    }
     // True when the engine keeps a trace: callers skip building labels and
     // values that no trace records.
-    bool tracing() const;
+    bool tracing() const { return trace_->enabled(); }
 
   private:
     friend class SceneObject;
@@ -82,8 +85,10 @@ class Scene {
     void queueDestroy(SceneObject& o);
     void queueStart(Component& c) { pendingStarts_.push_back(&c); }
     void unroot(SceneObject& o);
+    void recordNow(TraceKind kind, std::string_view object, TraceValue value) const;
 
     Engine* engine_;
+    const Trace* trace_;  // the engine's
     std::string name_;
     int buildIndex_;
     double startTime_ = 0;

@@ -99,8 +99,7 @@ void Scene::end() {
     scheduler_.clear();
 }
 
-void Scene::runPendingStarts() {
-    if (pendingStarts_.empty()) return;
+void Scene::startPending() {
     // Components queued while this pass runs start in the same pass.
     for (std::size_t i = 0; i < pendingStarts_.size(); ++i) {
         Component* c = pendingStarts_[i];
@@ -144,7 +143,7 @@ void Scene::compact(List which) {
     holes_[which] = false;
 }
 
-void Scene::runList(List which, void (Component::*step)()) {
+void Scene::runSteps(List which, void (Component::*step)()) {
     auto& list = lists_[which];
     // Components added during the pass run from the next pass on.
     const std::size_t n = list.size();
@@ -159,21 +158,11 @@ void Scene::runList(List which, void (Component::*step)()) {
     if (holes_[which] && passDepth_[which] == 0) compact(which);
 }
 
-void Scene::runFrameSteps() {
-    runList(kFrame, &Component::frameStep);
-}
-void Scene::runPhysicsSteps() {
-    runList(kPhysics, &Component::physicsStep);
-}
-void Scene::runLateSteps() {
-    runList(kLate, &Component::lateStep);
-}
-
 void Scene::queueDestroy(SceneObject& o) {
     destroyQueue_.push_back(&o);
 }
 
-void Scene::flushDestroyed() {
+void Scene::flushQueue() {
     while (!destroyQueue_.empty()) {
         std::vector<SceneObject*> batch;
         batch.swap(destroyQueue_);

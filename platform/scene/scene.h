@@ -59,11 +59,17 @@ class Scene {
     bool ending() const { return ending_; }
     void begin();  // wake-up and enable steps of everything active
     void end();    // disable steps, then every run and pending call ends
-    void runPendingStarts();
-    void runFrameSteps();
-    void runPhysicsSteps();
-    void runLateSteps();
-    void flushDestroyed();
+    // The passes over the steps, pending starts and destroyed objects; inline
+    // tests first, since most lists of most scenes are empty in most frames.
+    void runPendingStarts() {
+        if (!pendingStarts_.empty()) startPending();
+    }
+    void runFrameSteps() { runList(kFrame, &Component::frameStep); }
+    void runPhysicsSteps() { runList(kPhysics, &Component::physicsStep); }
+    void runLateSteps() { runList(kLate, &Component::lateStep); }
+    void flushDestroyed() {
+        if (!destroyQueue_.empty()) flushQueue();
+    }
 
     // Records a write in the trace, attributed to this scene. Inline, so that
     // without a trace a write costs one test and no value is passed on.
@@ -80,7 +86,12 @@ class Scene {
     enum List { kFrame = 0, kPhysics = 1, kLate = 2 };
     void addToLists(Component& c);
     void removeFromLists(Component& c);
-    void runList(List which, void (Component::*step)());
+    void runList(List which, void (Component::*step)()) {
+        if (!lists_[which].empty()) runSteps(which, step);
+    }
+    void runSteps(List which, void (Component::*step)());
+    void startPending();
+    void flushQueue();
     void compact(List which);
     void queueDestroy(SceneObject& o);
     void queueStart(Component& c) { pendingStarts_.push_back(&c); }

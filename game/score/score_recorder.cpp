@@ -1,5 +1,6 @@
 #include "game/score/score_recorder.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -212,10 +213,17 @@ void ScoreRecorder::watchJunctions(const ScoreRules& r) {
     Train* train = object ? object->find<Train>() : nullptr;
     const TrackNetwork* track = train ? train->track() : nullptr;
     if (!track) return;
-    for (std::size_t j = 0; j < r.junctions.size() && j < junctionDone_.size(); ++j) {
+    const std::size_t junctions = std::min(r.junctions.size(), junctionDone_.size());
+    bool open = false;
+    for (std::size_t j = 0; j < junctions && !open; ++j) open = !junctionDone_[j];
+    if (!open) return;
+    // The piece of each car, front to back, looked up once for every junction.
+    carPieces_.clear();
+    for (std::size_t car = 0; car < train->carCount(); ++car)
+        carPieces_.push_back(track->pieceId(train->carLocation(car).piece));
+    for (std::size_t j = 0; j < junctions; ++j) {
         if (junctionDone_[j]) continue;
-        for (std::size_t car = 0; car < train->carCount(); ++car) {
-            const std::string_view piece = track->pieceId(train->carLocation(car).piece);
+        for (const std::string_view piece : carPieces_) {
             if (piece == r.junctions[j].want) {
                 tally_.rightJunctions.push_back(r.junctions[j].name);
             } else if (piece == r.junctions[j].other) {

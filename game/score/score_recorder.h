@@ -24,6 +24,7 @@
 //     while the group still boards are closed early.
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "game/score/score_rules.h"
@@ -102,6 +103,7 @@ class ScoreRecorder : public Component {
     ScoreCard card_;
     std::vector<LimitState> limits_;
     std::vector<bool> junctionDone_;
+    std::vector<std::string_view> carPieces_;  // watchJunctions' reused list
     float lastLever_ = 1;
     bool lastBrake_ = false;
     double lastKmh_ = 0;

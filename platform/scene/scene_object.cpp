@@ -132,8 +132,8 @@ void SceneObject::setWorldRotation(Quat q) {
         scene_->record(TraceKind::LocalRotation, name_, localRotation_.toEuler());
 }
 
-void SceneObject::rotateLocal(Vec3 axis, float degrees) {
-    localRotation_ = (localRotation_ * Quat::axisAngle(axis, degrees)).normalized();
+void SceneObject::turnLocal(Quat turn) {
+    localRotation_ = (localRotation_ * turn).normalized();
     markPlaced();
     if (scene_->tracing())
         scene_->record(TraceKind::LocalRotation, name_, localRotation_.toEuler());

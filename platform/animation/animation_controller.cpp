@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/content/json.h"
 #include "platform/engine/engine.h"
@@ -116,7 +117,12 @@ void AnimationController::showPoseAt(double to) {
     Vec3 p = lerp(before->position, after->position, t);
     Vec3 r = lerp(before->rotation, after->rotation, t);
     SceneObject& o = object();
-    Quat q = Quat::fromEuler(r);
+    if (!turnMade_ || std::memcmp(&r, &turnAngles_, sizeof r) != 0) {
+        turn_ = Quat::fromEuler(r);
+        turnAngles_ = r;
+        turnMade_ = true;
+    }
+    const Quat q = turn_;
     if (o.parent()) {
         Vec3 pp;
         Quat pr;

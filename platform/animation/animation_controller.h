@@ -41,6 +41,11 @@ class AnimationController final : public Component {
   private:
     void apply(double from, double to);
     double time_ = 0;
+    // The rotation of the last pose from its Euler angles: most clips only move, so the angles
+    // stay the same and the rotation is made again only when their bits change.
+    bool turnMade_ = false;
+    Vec3 turnAngles_;
+    Quat turn_;
 };
 
 }  // namespace ts

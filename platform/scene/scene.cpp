@@ -143,7 +143,8 @@ void Scene::compact(List which) {
     holes_[which] = false;
 }
 
-void Scene::runSteps(List which, void (Component::*step)()) {
+template <void (Component::*Step)()>
+void Scene::runSteps(List which) {
     auto& list = lists_[which];
     // Components added during the pass run from the next pass on.
     const std::size_t n = list.size();
@@ -151,12 +152,16 @@ void Scene::runSteps(List which, void (Component::*step)()) {
     for (std::size_t i = 0; i < n; ++i) {
         Component* c = list[i];
         if (!c) continue;
-        (c->*step)();
+        (c->*Step)();
         if (!destroyQueue_.empty()) flushDestroyed();
     }
     --passDepth_[which];
     if (holes_[which] && passDepth_[which] == 0) compact(which);
 }
+
+template void Scene::runSteps<&Component::frameStep>(List);
+template void Scene::runSteps<&Component::physicsStep>(List);
+template void Scene::runSteps<&Component::lateStep>(List);
 
 void Scene::queueDestroy(SceneObject& o) {
     destroyQueue_.push_back(&o);

@@ -64,9 +64,9 @@ class Scene {
     void runPendingStarts() {
         if (!pendingStarts_.empty()) startPending();
     }
-    void runFrameSteps() { runList(kFrame, &Component::frameStep); }
-    void runPhysicsSteps() { runList(kPhysics, &Component::physicsStep); }
-    void runLateSteps() { runList(kLate, &Component::lateStep); }
+    void runFrameSteps() { runList<&Component::frameStep>(kFrame); }
+    void runPhysicsSteps() { runList<&Component::physicsStep>(kPhysics); }
+    void runLateSteps() { runList<&Component::lateStep>(kLate); }
     void flushDestroyed() {
         if (!destroyQueue_.empty()) flushQueue();
     }
@@ -86,10 +86,13 @@ class Scene {
     enum List { kFrame = 0, kPhysics = 1, kLate = 2 };
     void addToLists(Component& c);
     void removeFromLists(Component& c);
-    void runList(List which, void (Component::*step)()) {
-        if (!lists_[which].empty()) runSteps(which, step);
+    // The step is a template argument: each list's loop calls it as a plain virtual call.
+    template <void (Component::*Step)()>
+    void runList(List which) {
+        if (!lists_[which].empty()) runSteps<Step>(which);
     }
-    void runSteps(List which, void (Component::*step)());
+    template <void (Component::*Step)()>
+    void runSteps(List which);
     void startPending();
     void flushQueue();
     void compact(List which);

@@ -117,6 +117,7 @@ void ScoreRecorder::startStep() {
     if (LevelScore* level = rules.at(Menu::levelNo)) {
         limits_.assign(level->rules.limits.size(), {});
         junctionDone_.assign(level->rules.junctions.size(), false);
+        seenPieces_.clear();
     }
 }
 
@@ -217,13 +218,20 @@ void ScoreRecorder::watchJunctions(const ScoreRules& r) {
     bool open = false;
     for (std::size_t j = 0; j < junctions && !open; ++j) open = !junctionDone_[j];
     if (!open) return;
-    // The piece of each car, front to back, looked up once for every junction.
+    // The pieces the cars stand on, front to back. While they are the ones the
+    // last look found on the same track and rules, no open junction can be
+    // decided now: it would have been then.
     carPieces_.clear();
     for (std::size_t car = 0; car < train->carCount(); ++car)
-        carPieces_.push_back(track->pieceId(train->carLocation(car).piece));
+        carPieces_.push_back(train->carLocation(car).piece);
+    if (track == seenTrack_ && &r == seenRules_ && carPieces_ == seenPieces_) return;
+    seenPieces_.swap(carPieces_);
+    seenTrack_ = track;
+    seenRules_ = &r;
     for (std::size_t j = 0; j < junctions; ++j) {
         if (junctionDone_[j]) continue;
-        for (const std::string_view piece : carPieces_) {
+        for (const PieceIndex index : seenPieces_) {
+            const std::string_view piece = track->pieceId(index);
             if (piece == r.junctions[j].want) {
                 tally_.rightJunctions.push_back(r.junctions[j].name);
             } else if (piece == r.junctions[j].other) {

@@ -24,10 +24,10 @@
 //     while the group still boards are closed early.
 #include <functional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "game/score/score_rules.h"
+#include "packages/rail/track/track_location.h"
 #include "platform/scene/component.h"
 #include "platform/scene/kind_registry.h"
 #include "platform/scene/ref.h"
@@ -41,6 +41,7 @@ class LevelScore;
 class ScoreCardView;
 class Slider;
 class Toggle;
+class TrackNetwork;
 
 class ScoreRecorder : public Component {
   public:
@@ -103,7 +104,11 @@ class ScoreRecorder : public Component {
     ScoreCard card_;
     std::vector<LimitState> limits_;
     std::vector<bool> junctionDone_;
-    std::vector<std::string_view> carPieces_;  // watchJunctions' reused list
+    // The cars' pieces at watchJunctions' last look, on that track and by those rules, and its
+    // reused list.
+    std::vector<PieceIndex> seenPieces_, carPieces_;
+    const TrackNetwork* seenTrack_ = nullptr;
+    const ScoreRules* seenRules_ = nullptr;
     float lastLever_ = 1;
     bool lastBrake_ = false;
     double lastKmh_ = 0;

@@ -125,6 +125,7 @@ void KeyValueStore::takeLock() {
     lock_ = SaveFolderLock::acquire(directory_);
     switch (lock_.state()) {
         case SaveFolderLock::State::Held:
+            removeStaleTemporaries(directory_, filePath_.filename().string());
             return;
         case SaveFolderLock::State::TakenByAnother:
             warn(printablePath(filePath_) + ": another game is using this save folder (" +

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstddef>
 #include <system_error>
 #include <utility>
 
@@ -14,6 +15,15 @@
 namespace ts {
 
 namespace {
+
+// `name` is `prefix` followed by one or more digits.
+bool isPrefixAndNumber(const std::string& name, const std::string& prefix) {
+    if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) return false;
+    for (std::size_t i = prefix.size(); i < name.size(); ++i) {
+        if (name[i] < '0' || name[i] > '9') return false;
+    }
+    return true;
+}
 
 std::string errnoText(int error) {
     return std::generic_category().message(error);
@@ -126,6 +136,22 @@ std::string saveFolderProblem(const std::filesystem::path& folder) {
     if (error != 0)
         return "nothing can be saved in " + printablePath(folder) + " (" + errnoText(error) + ")";
     return "";
+}
+
+int removeStaleTemporaries(const std::filesystem::path& folder, const std::string& storeFile) {
+    const std::string tempPrefix = storeFile + ".tmp-";
+    const std::string probePrefix = ".store-probe-";
+    int removed = 0;
+    std::error_code error;
+    std::filesystem::directory_iterator entries(folder.empty() ? "." : folder, error);
+    for (; !error && entries != std::filesystem::directory_iterator(); entries.increment(error)) {
+        const std::string name = entries->path().filename().string();
+        if (!isPrefixAndNumber(name, tempPrefix) && !isPrefixAndNumber(name, probePrefix)) continue;
+        std::error_code ignored;
+        if (!entries->is_regular_file(ignored) || entries->is_symlink(ignored)) continue;
+        if (::unlink(entries->path().c_str()) == 0) ++removed;
+    }
+    return removed;
 }
 
 }  // namespace ts

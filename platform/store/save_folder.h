@@ -39,4 +39,9 @@ class SaveFolderLock {
 // read-only folder or file system, a symbolic-link loop, a dangling link and a file in the way.
 std::string saveFolderProblem(const std::filesystem::path& folder);
 
+// Removes what a game killed in the middle of a save or a probe left in `folder`: regular files
+// named `<storeFile>.tmp-<pid>` or `.store-probe-<pid>`. Only the holder of the folder's lock
+// writes temporaries, so once it holds the lock every such file is stale. Returns how many went.
+int removeStaleTemporaries(const std::filesystem::path& folder, const std::string& storeFile);
+
 }  // namespace ts

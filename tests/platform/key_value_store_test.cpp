@@ -291,6 +291,34 @@ TEST(StoreFormatTest, UnverifiedMarksRoundTripEvenForAKeyNamedEnd) {
     EXPECT_EQ(parsed.unverified, unverified);
 }
 
+// A game killed in the middle of a save or of its start-up probe leaves its temporary behind. The
+// next game to hold the folder removes those and nothing else: not a name that only looks alike,
+// not a link, not a second game's files while another holds the lock.
+TEST_F(KeyValueStoreTest, HolderOfTheFolderRemovesStaleTemporariesOnly) {
+    fs::create_directories(dir_);
+    auto touch = [&](const std::string& name) { std::ofstream(dir_ / name) << "x"; };
+    const std::vector<std::string> stale = {"store.txt.tmp-4242", ".store-probe-17"};
+    const std::vector<std::string> kept = {"store.txt.tmp-", "store.txt.tmp-12a", "other.tmp-5",
+                                           ".store-probe-x", "store.txt.bad-1"};
+    for (const auto& name : stale) touch(name);
+    for (const auto& name : kept) touch(name);
+    touch("target");
+    fs::create_symlink(dir_ / "target", dir_ / "store.txt.tmp-99");
+    fs::create_directory(dir_ / "store.txt.tmp-7");
+
+    std::optional<KeyValueStore> first = open();
+    ASSERT_TRUE(first->saves());
+    for (const auto& name : stale) EXPECT_FALSE(fs::exists(dir_ / name)) << name;
+    for (const auto& name : kept) EXPECT_TRUE(fs::exists(dir_ / name)) << name;
+    EXPECT_TRUE(fs::is_symlink(dir_ / "store.txt.tmp-99"));
+    EXPECT_TRUE(fs::is_directory(dir_ / "store.txt.tmp-7"));
+
+    touch("store.txt.tmp-4243");  // as if the first game were saving right now
+    KeyValueStore second = open();
+    EXPECT_FALSE(second.saves());
+    EXPECT_TRUE(fs::exists(dir_ / "store.txt.tmp-4243"));
+}
+
 // Two games on one save folder: the second says so once, reads the progress, and saves nothing,
 // so it cannot overwrite the first game's progress with its own stale copy.
 TEST_F(KeyValueStoreTest, SecondStoreOnOneFolderReadsButDoesNotSave) {

@@ -183,8 +183,13 @@ void ScoreRecorder::watchSpeed(const ScoreRules& r, double dt) {
     for (std::size_t i = 0; i < r.limits.size() && i < limits_.size(); ++i) {
         LimitState& s = limits_[i];
         if (!s.reached) {
-            SceneObject* from = scene().findObject(r.limits[i].from);
-            auto* volume = from ? from->find<BoxCollider>() : nullptr;
+            // Looked up by name again only when the scene's objects changed since.
+            const std::uint64_t version = scene().structureVersion() + 1;
+            if (s.foundAt != version) {
+                s.from = scene().findObject(r.limits[i].from);
+                s.foundAt = version;
+            }
+            auto* volume = s.from ? s.from->find<BoxCollider>() : nullptr;
             s.reached = body && volume && body->worldBounds().overlaps(volume->worldBounds());
         } else if (moving) {
             s.runSince += kmh / kKmhPerMs * dt;

@@ -22,6 +22,7 @@
 //     and no stop panel asked for it, it is an emergency brake of the player's;
 //   - the close-doors button and the level's boarding group: doors closed
 //     while the group still boards are closed early.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -94,6 +95,10 @@ class ScoreRecorder : public Component {
     struct LimitState {
         bool reached = false;
         double runSince = 0;  // metres run since reaching it
+        // The limit's start object as findObject answered at scene structure version
+        // foundAt - 1 (0: not looked up yet).
+        SceneObject* from = nullptr;
+        std::uint64_t foundAt = 0;
     };
     void watchPrompts(double now);
     void watchSpeed(const ScoreRules& rules, double dt);

@@ -37,6 +37,7 @@ SceneObject& Scene::createObject(std::string name, SceneObject* parent) {
     } else {
         roots_.push_back(&o);
     }
+    ++structure_;
     o.refreshHierarchy();
     return o;
 }

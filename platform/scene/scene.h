@@ -3,6 +3,7 @@
 // sequences and delayed calls, its physics world and its rendering settings.
 // Everything in it ends with it.
 #include <any>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -34,6 +35,9 @@ class Scene {
     SceneObject& createObject(std::string name, SceneObject* parent = nullptr);
     // The first object of that name in hierarchy order (destroyed ones excluded).
     SceneObject* findObject(std::string_view name) const;
+    // Changes whenever findObject could answer differently: an object created, destroyed,
+    // renamed or moved to another parent. Callers keep an answer while it stays.
+    std::uint64_t structureVersion() const { return structure_; }
     const std::vector<SceneObject*>& roots() const { return roots_; }
     // Every object ever created in the scene, destroyed ones included, in creation order.
     const std::vector<std::unique_ptr<SceneObject>>& allObjects() const { return objects_; }
@@ -112,6 +116,7 @@ class Scene {
     std::vector<std::any> levels_;
     std::vector<std::unique_ptr<SceneObject>> objects_;
     std::vector<SceneObject*> roots_;
+    std::uint64_t structure_ = 0;
     std::vector<Component*> lists_[3];
     bool holes_[3] = {false, false, false};
     int passDepth_[3] = {0, 0, 0};

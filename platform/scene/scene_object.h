@@ -27,7 +27,7 @@ class SceneObject {
 
     Scene& scene() const { return *scene_; }
     const std::string& name() const { return name_; }
-    void rename(std::string name) { name_ = std::move(name); }
+    void rename(std::string name);
     const std::string& tag() const { return tag_; }
     void setTag(std::string tag) { tag_ = std::move(tag); }
 

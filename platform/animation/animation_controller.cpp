@@ -117,6 +117,12 @@ void AnimationController::showPoseAt(double to) {
     Vec3 p = lerp(before->position, after->position, t);
     Vec3 r = lerp(before->rotation, after->rotation, t);
     SceneObject& o = object();
+    // A pose the object holds already is not placed again (a finished clip holds its last
+    // pose): from the same pose, with neither the object nor anything above it placed since,
+    // placing would write the same local placement.
+    if (posed_ && !o.placedSince(posedAt_) && std::memcmp(&p, &posedPosition_, sizeof p) == 0 &&
+        std::memcmp(&r, &turnAngles_, sizeof r) == 0)
+        return;
     if (!turnMade_ || std::memcmp(&r, &turnAngles_, sizeof r) != 0) {
         turn_ = Quat::fromEuler(r);
         turnAngles_ = r;
@@ -131,6 +137,9 @@ void AnimationController::showPoseAt(double to) {
     } else {
         o.placeSilently(p, q);
     }
+    posed_ = true;
+    posedPosition_ = p;
+    posedAt_ = SceneObject::placementClock();
 }
 
 }  // namespace ts

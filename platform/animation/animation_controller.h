@@ -3,6 +3,7 @@
 // from the start each time it is enabled. A clip is a list of keys at times
 // (seconds): a local position and rotation (interpolated between keys) and
 // activation flags of named children (applied when their key is passed).
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,10 @@ class AnimationController final : public Component {
     bool turnMade_ = false;
     Vec3 turnAngles_;
     Quat turn_;
+    // The pose position last placed, at placement stamp posedAt_ (its angles are turnAngles_).
+    bool posed_ = false;
+    Vec3 posedPosition_;
+    std::uint64_t posedAt_ = 0;
 };
 
 }  // namespace ts

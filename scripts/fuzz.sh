@@ -2,7 +2,7 @@
 # Builds the libFuzzer targets (the `fuzz` preset: clang with address and undefined behaviour
 # sanitizers) and runs each one for SECONDS (default 60) on a copy of its seed corpus, taken
 # from the shipped files at run time. Fails on any crash, leak, time-out or broken check.
-#   scripts/fuzz.sh [SECONDS] [TARGET...]      targets: fuzz_content fuzz_store fuzz_script
+#   scripts/fuzz.sh [SECONDS] [TARGET...]      targets: fuzz_content fuzz_store fuzz_script fuzz_font_atlas
 # FUZZ_BUILD_DIR sets the build folder (default build/fuzz). Findings are saved under
 # <build folder>/findings/, each run's full log under <build folder>/logs/.
 set -euo pipefail
@@ -11,7 +11,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-60}
 [ $# -gt 0 ] && shift
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(fuzz_content fuzz_store fuzz_script)
+[ ${#targets[@]} -eq 0 ] && targets=(fuzz_content fuzz_store fuzz_script fuzz_font_atlas)
 build=${FUZZ_BUILD_DIR:-build/fuzz}
 
 cmake --preset fuzz -B "$build" >/dev/null
@@ -23,6 +23,7 @@ seeds() {
         fuzz_content) find content tests/platform/fixtures/content -name '*.json' -type f ;;
         fuzz_script) find content tests fuzz/corpus/script -name '*.script' -type f ;;
         fuzz_store) find fuzz/corpus/store -type f ;;
+        fuzz_font_atlas) find fuzz/corpus/font_atlas -type f ;;
         *) echo "unknown fuzz target $1" >&2; return 1 ;;
     esac
 }
@@ -33,6 +34,7 @@ options() {
         fuzz_content) echo "-dict=fuzz/content.dict -max_len=65536" ;;
         fuzz_script) echo "-dict=fuzz/script.dict -max_len=4096" ;;
         fuzz_store) echo "-max_len=8192" ;;
+        fuzz_font_atlas) echo "-max_len=8192" ;;
     esac
 }
 

@@ -8,7 +8,7 @@ set -euo pipefail
 # clang-format and clang-tidy check the code (scripts/check-format.sh, scripts/tidy.sh).
 packages=(g++ cmake ninja-build libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
           clang-format clang-tidy
-          libsdl2-dev libstb-dev libgl-dev libgles-dev libegl-dev libgl1-mesa-dri libegl-mesa0
+          libsdl2-dev libstb-dev zlib1g-dev libgl-dev libgles-dev libegl-dev libgl1-mesa-dri libegl-mesa0
           fonts-dejavu-core emscripten chromium)
 
 missing=()

@@ -25,6 +25,7 @@ void registerGameKinds(KindRegistry& kinds) {
     kinds.add<Toggle>();
     kinds.add<TextLabel>();
     kinds.add<ScreenRect>();
+    kinds.add<LargeTextRect>();
     kinds.add<SoundSource>();
     kinds.add<AnimationController>();
     // What the window draws: points of view and procedural models.

@@ -44,6 +44,10 @@ std::string bindingStoreKey(int i) {
     return std::string("set_key_") + bindingName(i);
 }
 
+bool reducedMotionOn(const Engine& engine) {
+    return readRange(engine, kMotionKey, 0, 1, 0) == 1;
+}
+
 GameSettings readSettings(const Engine& engine) {
     GameSettings s;
     s.musicPercent = readRange(engine, kMusicKey, 0, 100, s.musicPercent);

@@ -33,6 +33,9 @@ std::string bindingStoreKey(int i);
 // The settings as the engine's store holds them (all defaults without a store).
 GameSettings readSettings(const Engine& engine);
 
+// Whether reduced motion is on (read each frame by what would move without it).
+bool reducedMotionOn(const Engine& engine);
+
 // Store writes, each only when the stored value differs (no write, no trace, when nothing changes).
 void saveMusicPercent(Engine& engine, int percent);
 void saveEffectsPercent(Engine& engine, int percent);

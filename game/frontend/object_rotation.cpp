@@ -2,6 +2,7 @@
 
 #include <bit>
 
+#include "game/frontend/game_settings.h"
 #include "platform/engine/engine.h"
 #include "platform/scene/scene_object.h"
 
@@ -19,6 +20,9 @@ void ObjectRotation::startStep() {
 }
 
 void ObjectRotation::frameStep() {
+    // Spinners and the menu's turntable are there to look at, not to play by:
+    // with reduced motion they hold still.
+    if (reducedMotionOn(engine())) return;
     const float angle = speed * static_cast<float>(engine().frameTime());
     // At a steady frame rate the angle is the same every frame: the turns are
     // made again only when its bits change (the sign of a zero included).

@@ -1,6 +1,6 @@
 #pragma once
 // ObjectRotation: spins its object about its own x, y and z axes at a constant
-// rate.
+// rate; with the player's reduced-motion setting it holds still.
 #include <cstdint>
 
 #include "platform/math/quat.h"

@@ -119,6 +119,7 @@ void ReadableText::wakeUpStep() {
 void ReadableText::reapply() {
     const GameSettings s = readSettings(engine());
     engine().setUiTextScale(s.largeText ? kLargeTextScale : 1.0f);
+    engine().setUiHighContrast(s.highContrast);
     if (!s.largeText && !s.highContrast && !applied_) return;
     applied_ = s.largeText || s.highContrast;
     for (const LabelLook& l : labels_) {

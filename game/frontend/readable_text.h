@@ -3,9 +3,10 @@
 // interface. When the scene wakes up it keeps every label's own size and
 // colour and every panel's and button's own colour, then applies the
 // player's settings; the settings panel has it apply them again after a
-// change. Large text sets every label 1.4 times its own size, and has the
+// change. Large text sets every label 1.4 times its own size and has the
 // screen interface draw the text of buttons, sliders and toggles 1.4 times
-// as large where their boxes hold it (Engine::uiTextScale). High contrast
+// as large and lay out the elements that carry a LargeTextRect where it
+// says (Engine::uiTextScale). High contrast
 // puts an opaque black panel behind every label and toggle, makes label text white,
 // makes see-through panels opaque and darkens every button until white text
 // on it reaches a contrast of 7:1. With both off the scene stays as loaded.

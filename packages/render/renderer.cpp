@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 
 #include "packages/render/hud/font.h"
@@ -9,6 +10,27 @@
 #include "packages/render/hud/hud_layer.h"
 #include "packages/render/world/world_renderer.h"
 
+#if !defined(__EMSCRIPTEN__)
+#include <zlib.h>
+#endif
+
+#if !defined(__EMSCRIPTEN__)
+namespace {
+// zlib at its fastest level deflates a 1280x720 shot in about a fifth of the
+// time of stb's own compressor at its default, for files about as small.
+unsigned char* deflateFast(unsigned char* data, int length, int* outLength, int /*quality*/) {
+    uLongf size = compressBound(static_cast<uLong>(length));
+    auto* out = static_cast<unsigned char*>(std::malloc(size));
+    if (!out || compress2(out, &size, data, static_cast<uLong>(length), Z_BEST_SPEED) != Z_OK) {
+        std::free(out);
+        return nullptr;
+    }
+    *outLength = static_cast<int>(size);
+    return out;
+}
+}  // namespace
+#define STBIW_ZLIB_COMPRESS deflateFast
+#endif
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STB_IMAGE_WRITE_STATIC
 #include <stb/stb_image_write.h>
@@ -83,6 +105,10 @@ std::string Renderer::describe() const {
 std::vector<std::filesystem::path> defaultFontFiles(const std::filesystem::path& contentDir) {
     std::vector<std::filesystem::path> files;
     if (!contentDir.empty()) {
+        // The atlas made at build time: installed beside the font; in the build
+        // tree beside the content folder.
+        files.push_back(contentDir / "fonts" / "DejaVuSans-Bold.atlas");
+        files.push_back(contentDir.parent_path() / "fonts" / "DejaVuSans-Bold.atlas");
         files.push_back(contentDir / "fonts" / "DejaVuSans-Bold.ttf");
         // A content folder inside the shipped one (the demos) uses its font.
         files.push_back(contentDir.parent_path() / "fonts" / "DejaVuSans-Bold.ttf");
@@ -94,6 +120,9 @@ std::vector<std::filesystem::path> defaultFontFiles(const std::filesystem::path&
 
 bool writePng(const std::filesystem::path& file, int width, int height,
               const std::vector<std::uint8_t>& rgba, std::string& error) {
+    // No per-row filter: choosing one costs more than it saves on these frames
+    // (stb tries all five on every row).
+    stbi_write_force_png_filter = 0;
     if (!stbi_write_png(file.c_str(), width, height, 4, rgba.data(), width * 4)) {
         error = file.string() + ": cannot write the PNG: " + std::strerror(errno);
         return false;

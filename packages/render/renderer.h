@@ -44,6 +44,8 @@ class Renderer {
     // The pixels of the bound framebuffer, RGBA, top row first.
     std::vector<std::uint8_t> readPixels(int width, int height) const;
     const RenderStats& stats() const { return stats_; }
+    // The HUD of the last frame drawn (its text runs, for probes).
+    const HudBatch& hud() const { return *hud_; }
     const Gl& gl() const { return gl_; }
     // The GL version and renderer strings.
     std::string describe() const;
@@ -60,7 +62,8 @@ class Renderer {
 
 // The font files the game looks for, in order: the game's own copy in the
 // content folder (or in the one around it, for the demos kept inside the
-// shipped content), then the system's DejaVu Sans.
+// shipped content), then the system's DejaVu Sans; with them the atlas
+// files made at build time (Font::load).
 std::vector<std::filesystem::path> defaultFontFiles(const std::filesystem::path& contentDir);
 
 // Writes RGBA pixels (top row first) as a PNG; false with `error` on failure.

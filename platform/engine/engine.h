@@ -109,6 +109,10 @@ class Engine {
     // controls (1 unless set; the game's large-text setting). Not recorded: only drawing reads it.
     float uiTextScale() const { return uiTextScale_; }
     void setUiTextScale(float scale) { uiTextScale_ = scale > 0 ? scale : 1; }
+    // Whether the screen interface draws the labels of its sliders on opaque
+    // plates (the game's high-contrast setting). Not recorded, as above.
+    bool uiHighContrast() const { return uiHighContrast_; }
+    void setUiHighContrast(bool on) { uiHighContrast_ = on; }
     // Hands out a number for a new sound source.
     int newSoundSourceId() { return nextSoundSource_++; }
 
@@ -166,6 +170,7 @@ class Engine {
     float listenerVolume_ = 1;
     float channelVolume_[2] = {1, 1};  // effects, music
     float uiTextScale_ = 1;
+    bool uiHighContrast_ = false;
     int nextSoundSource_ = 1;
     int sleepTimeout_ = 0;
     bool quitRequested_ = false;

@@ -55,11 +55,16 @@ FilePrefix readFilePrefix(const std::filesystem::path& file, std::size_t maxByte
         return fail(printablePath(file) + ": not a regular file (" + kindOf(info.st_mode) + ")",
                     fd);
     }
-    // Read one byte past the limit to learn whether the file is longer.
+    // Read one byte past the limit to learn whether the file is longer. The
+    // buffer starts at the file's stated size, so that a whole file is read in
+    // one call without regrowing (the size is only a hint: the file may change).
     std::string& bytes = prefix.bytes;
     std::size_t total = 0;
+    const auto stated = static_cast<std::size_t>(std::max<off_t>(info.st_size, 0));
+    std::size_t step = std::max(kReadChunk, std::min(maxBytes, stated) + 1);
     while (total <= maxBytes) {
-        bytes.resize(std::min(maxBytes + 1, total + kReadChunk));
+        bytes.resize(std::min(maxBytes + 1, total + step));
+        step = kReadChunk;
         ssize_t got;
         do {
             got = ::read(fd, &bytes[total], bytes.size() - total);

@@ -1,5 +1,7 @@
 #include "platform/ui/screen_rect.h"
 
+#include <cmath>
+
 #include "platform/scene/scene_object.h"
 
 namespace ts {
@@ -18,6 +20,30 @@ ScreenBox ScreenRect::boxIn(const ScreenBox& p, float scale) const {
     return {
         p.x0 + anchorMin.x * w + offsetMin.x * scale, p.y0 + anchorMin.y * h + offsetMin.y * scale,
         p.x0 + anchorMax.x * w + offsetMax.x * scale, p.y0 + anchorMax.y * h + offsetMax.y * scale};
+}
+
+void LargeTextRect::describe(KindBuilder<LargeTextRect>& k) {
+    k.field("anchorMin", &LargeTextRect::anchorMin)
+        .field("anchorMax", &LargeTextRect::anchorMax)
+        .field("offsetMin", &LargeTextRect::offsetMin)
+        .field("offsetMax", &LargeTextRect::offsetMax);
+}
+
+namespace {
+
+// `given` where it is given (not NaN), else `own`.
+Vec3 replaced(Vec3 own, Vec3 given) {
+    return {std::isnan(given.x) ? own.x : given.x, std::isnan(given.y) ? own.y : given.y, own.z};
+}
+
+}  // namespace
+
+ScreenBox LargeTextRect::boxIn(const ScreenRect& own, const ScreenBox& p, float scale) const {
+    const Vec3 aMin = replaced(own.anchorMin, anchorMin), aMax = replaced(own.anchorMax, anchorMax);
+    const Vec3 oMin = replaced(own.offsetMin, offsetMin), oMax = replaced(own.offsetMax, offsetMax);
+    float w = p.x1 - p.x0, h = p.y1 - p.y0;
+    return {p.x0 + aMin.x * w + oMin.x * scale, p.y0 + aMin.y * h + oMin.y * scale,
+            p.x0 + aMax.x * w + oMax.x * scale, p.y0 + aMax.y * h + oMax.y * scale};
 }
 
 ScreenBox screenBoxOf(const SceneObject& object, const ScreenBox& screen, float scale) {

@@ -3,6 +3,8 @@
 // rectangle (0,0 bottom-left, 1,1 top-right), pixel offsets from the anchored
 // corners at the reference resolution, and a draw order. Objects without one
 // fill their parent. The root canvas is the whole screen.
+#include <limits>
+
 #include "platform/math/vec3.h"
 #include "platform/scene/component.h"
 #include "platform/scene/kind_registry.h"
@@ -28,6 +30,23 @@ class ScreenRect final : public Component {
 
     // The box inside `parent` on a screen whose reference scale is `scale`.
     ScreenBox boxIn(const ScreenBox& parent, float scale = 1) const;
+};
+
+// Where an element sits with large text, so that the layout reflows around
+// the larger text: each field given replaces its ScreenRect's own while the
+// engine's text scale is above 1 (a field left out keeps the ScreenRect's).
+class LargeTextRect final : public Component {
+  public:
+    static constexpr const char* kindName = "LargeTextRect";
+    static void describe(KindBuilder<LargeTextRect>& k);
+    static constexpr float kUnset = std::numeric_limits<float>::quiet_NaN();
+    Vec3 anchorMin{kUnset, kUnset, 0};
+    Vec3 anchorMax{kUnset, kUnset, 0};
+    Vec3 offsetMin{kUnset, kUnset, 0};
+    Vec3 offsetMax{kUnset, kUnset, 0};
+
+    // The box of the element whose ScreenRect is `own`, with large text.
+    ScreenBox boxIn(const ScreenRect& own, const ScreenBox& parent, float scale = 1) const;
 };
 
 // The screen box of an object: its ScreenRect applied down from the root.

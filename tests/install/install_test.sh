@@ -9,7 +9,8 @@ rm -rf "$work"
 mkdir -p "$work/elsewhere"
 "$cmake" --install "$build" --prefix "$work/prefix" >"$work/install.log"
 for file in bin/trackside share/trackside/content/build_list.json \
-            share/trackside/content/fonts/DejaVuSans-Bold.ttf share/trackside/content/fonts/LICENSE; do
+            share/trackside/content/fonts/DejaVuSans-Bold.ttf share/trackside/content/fonts/LICENSE \
+            share/trackside/content/fonts/DejaVuSans-Bold.atlas; do
   [[ -e "$work/prefix/$file" ]] || { echo "not installed: $file" >&2; exit 1; }
 done
 cd "$work/elsewhere"

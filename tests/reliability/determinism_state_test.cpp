@@ -23,11 +23,11 @@ namespace {
 using test::Scenario;
 
 const std::map<std::string, std::string> kRecorded = {
-    {"level1", "2d2a9761555e8bb0"},     {"level2", "54839f1fbe2d4f4d"},
-    {"level3", "bdd42173a8f5358c"},     {"level4", "a13786c435de78a1"},
-    {"level5", "0b498d37a2cb5b9e"},     {"autopilot1", "d336901a5f9d063e"},
-    {"autopilot2", "f14b7a3e0e5132f7"}, {"autopilot3", "df614c38fd489567"},
-    {"autopilot4", "743c740cb447a9af"}, {"autopilot5", "d3dd9f60ce9398b2"},
+    {"level1", "444d191843f32e03"},     {"level2", "262e12b2290ed278"},
+    {"level3", "107d99212d17dd6b"},     {"level4", "47532c92ddca2844"},
+    {"level5", "f3ae306c0f9b8f5b"},     {"autopilot1", "6053cc54b8ec5e0f"},
+    {"autopilot2", "1bc0135f5cae2ade"}, {"autopilot3", "40a1894384e12afe"},
+    {"autopilot4", "51b670acc8dd0eba"}, {"autopilot5", "7dfc6aaf63dc8933"},
 };
 
 class StateAfterScript : public ::testing::TestWithParam<Scenario> {};

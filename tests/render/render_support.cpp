@@ -70,6 +70,7 @@ FixtureGame::FixtureGame(const std::string& scene, int frames) {
     kinds.add<Toggle>();
     kinds.add<TextLabel>();
     kinds.add<ScreenRect>();
+    kinds.add<LargeTextRect>();
     kinds.add<SoundSource>();
     kinds.add<AnimationController>();
     kinds.add<Camera>();

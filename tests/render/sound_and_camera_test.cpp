@@ -37,6 +37,7 @@ TEST(Sound, ClipNamesChooseTheirSynthesisedSound) {
 TEST(Sound, ListenerVolumeScalesTheMixAndOneShotsEnd) {
     std::vector<std::string> log;
     Mixer m(8000, [&](std::string_view line) { log.emplace_back(line); });
+    m.waitForClips();
     m.play(1, "hornSound", false, 1);
     float full = loudness(m, 800);
     EXPECT_GT(full, 0.01f);
@@ -51,8 +52,24 @@ TEST(Sound, ListenerVolumeScalesTheMixAndOneShotsEnd) {
     EXPECT_EQ(log.size(), 1u) << "one line per unknown clip name";
 }
 
+TEST(Sound, AVoiceStartedWhileItsClipIsMadeIsKeptAndPlaysOnceItIs) {
+    // The music takes longest to make: right after start it is usually not
+    // ready, and its voice must wait for it, not be dropped as finished.
+    Mixer m(44100, nullptr);
+    m.play(1, "music-menu", false, 1);
+    m.setListenerVolume(0);
+    loudness(m, 64);
+    m.setListenerVolume(1);
+    loudness(m, 64);
+    EXPECT_EQ(m.voices(), 1);
+    m.waitForClips();
+    EXPECT_GT(loudness(m), 0.001f);
+    EXPECT_EQ(m.voices(), 1);
+}
+
 TEST(Sound, EngineHumRisesWithSpeed) {
     Mixer m(8000, nullptr);
+    m.waitForClips();
     m.play(1, "engine", true, 1);
     float idle = loudness(m);
     m.setEngineSpeed(25);

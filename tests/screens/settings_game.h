@@ -7,62 +7,29 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <utility>
-#include <vector>
 
-#include "app/lib/game_session.h"
 #include "app/lib/window_controls.h"
-#include "game/frontend/menu.h"
 #include "packages/render/input/input_router.h"
-#include "platform/backend/headless_backend.h"
-#include "platform/engine/engine.h"
-#include "platform/scene/scene.h"
-#include "platform/store/key_value_store.h"
+#include "platform/scene/scene_object.h"
 #include "platform/ui/widgets.h"
-#include "reliability/temp_dir.h"
+#include "shipped_game.h"
 
 namespace ts::test {
 
-struct SettingsGame {
+struct SettingsGame : ShippedGame {
     SettingsGame(const std::string& scene, std::optional<int> level,
-                 const std::vector<std::pair<std::string, int>>& stored = {}) {
-        {
-            KeyValueStore store(dir.path(), [](const std::string&) {});
-            for (auto& [key, value] : stored) store.setInt(key, value);
-        }
-        Menu::levelNo = 0;
-        Menu::soundon = false;
-        Menu::btnsound = false;
-        SessionOptions options;
-        options.contentDir = TRACKSIDE_SOURCE_DIR "/content";
-        options.scene = scene;
-        options.level = level;
-        options.setLevelIndex = [](int l) { Menu::levelNo = l; };
-        options.ads = false;
-        options.storeDir = dir.path();
-        std::string error;
-        int code = 0;
-        session = GameSession::start(backend, options, error, code);
-        if (!session) throw std::runtime_error("shipped game: " + error);
-        router = std::make_unique<InputRouter>(session->engine());
+                 const StoredEntries& stored = {}, const std::string& script = "")
+        : ShippedGame(scene, level, ShippedOptions{script, stored}) {
+        router = std::make_unique<InputRouter>(engine());
         router->setKeyFilter(gameKeyFilter);
-        hooks.layout = [this] { return layoutHud(session->engine(), width, height); };
-    }
-    Engine& engine() { return session->engine(); }
-    void playTo(double seconds) {
-        while (engine().realTime() + 1e-9 < seconds) {
-            // As the window does: a new map whenever the panel or the bindings change.
+        hooks.layout = [this] { return layoutHud(engine(), width, height); };
+        // As the window does: a new map whenever the panel or the bindings change.
+        beforeFrame = [this] {
             if (!(keyMapStamp() == stamp)) {
                 stamp = keyMapStamp();
                 router->setKeyMap(gameKeyMap(engine(), hooks));
             }
-            session->advance(backend.nextFrameTime());
-        }
-    }
-    SceneObject* object(const std::string& name) {
-        for (const auto& scene : engine().scenes())
-            if (SceneObject* o = scene->findObject(name)) return o;
-        throw std::runtime_error("no object " + name);
+        };
     }
     void key(const std::string& name) {
         HudLayout layout = hooks.layout();
@@ -83,9 +50,6 @@ struct SettingsGame {
     float throttle() { return object("accelerationSlider")->find<Slider>()->value(); }
 
     int width = 1280, height = 720;  // of the HUD the keys and probes see
-    TempDir dir{"trackside-settings"};
-    HeadlessBackend backend;
-    std::unique_ptr<GameSession> session;
     std::unique_ptr<InputRouter> router;
     ControlHooks hooks;
     KeyMapStamp stamp;

@@ -105,6 +105,21 @@ TEST(SettingsPlay, ReducedMotionHoldsTheIntroCameraStill) {
     EXPECT_GT(sweeping.z, 1600) << "without the setting the camera sweeps in";
 }
 
+TEST(SettingsPlay, ReducedMotionHoldsTheMenuTurntableStill) {
+    // The turntable turns as the loading spinners do (ObjectRotation).
+    for (int motion : {0, 1}) {
+        SettingsGame g("Menu", std::nullopt, {{"set_motion", motion}});
+        g.playTo(1);
+        const SceneObject* turntable = g.object("turntable");
+        const Quat before = turntable->worldRotation();
+        g.playTo(3);
+        const Quat after = turntable->worldRotation();
+        const bool still = before.w == after.w && before.x == after.x && before.y == after.y &&
+                           before.z == after.z;
+        EXPECT_EQ(still, motion == 1) << "reduced motion " << motion;
+    }
+}
+
 }  // namespace
 }  // namespace ts::test
 

@@ -1,8 +1,7 @@
-// Probes of the shipped screens drawn with the reading settings: with high
-// contrast every label on screen and every button's face measure at least
-// 4.5:1 between their text colour and what lies behind it; with large text
-// every label is 1.4 times its size and none leaves the screen, on a wide
-// phone (844 x 390) and at 1280 x 720.
+// Probes of the shipped screens drawn with high contrast: every label on
+// screen, every slider's label and every button's face measure at least
+// 4.5:1 between their text colour and what lies behind it (large text:
+// large_text_test.cpp).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +9,7 @@
 #include <functional>
 
 #include "game/frontend/readable_text.h"
+#include "packages/render/hud/hud_batch.h"
 #include "packages/render/hud/hud_layout.h"
 #include "render/render_support.h"
 #include "settings_game.h"
@@ -73,7 +73,7 @@ bool onTop(const HudLayout& layout, std::size_t i) {
     return true;
 }
 
-SettingsGame* bringUp(const Screen& s, const std::vector<std::pair<std::string, int>>& stored) {
+SettingsGame* bringUp(const Screen& s, const StoredEntries& stored) {
     auto* g = new SettingsGame(s.scene, s.level, stored);
     g->playTo(s.at);
     if (s.open) s.open(*g);
@@ -82,8 +82,9 @@ SettingsGame* bringUp(const Screen& s, const std::vector<std::pair<std::string, 
 
 class ReadingSettings : public ::testing::TestWithParam<Screen> {};
 
-TEST_P(ReadingSettings, HighContrastGivesEveryLabelAndButtonAtLeast4point5To1) {
-    std::unique_ptr<SettingsGame> g(bringUp(GetParam(), {{"set_contrast", 1}}));
+// Every label, slider label and button face of the screen against what is behind it.
+void probeContrast(const Screen& screen, const StoredEntries& stored, const std::string& where) {
+    std::unique_ptr<SettingsGame> g(bringUp(screen, stored));
     Picture p = render(g->engine());
     HudLayout layout = layoutHud(g->engine(), p.width, p.height);
     int probed = 0;
@@ -101,38 +102,38 @@ TEST_P(ReadingSettings, HighContrastGivesEveryLabelAndButtonAtLeast4point5To1) {
             for (float x = item.box.x0; x < item.box.x1; x += 1)
                 for (float y = item.box.y0; y < item.box.y1; y += 1)
                     if (luminance(p.at(x, y)) > luminance(ink)) ink = p.at(x, y);
-            EXPECT_GE(ratio(back, ink), 4.5f) << GetParam().name << ": label " << o.name();
+            EXPECT_GE(ratio(back, ink), 4.5f) << where << ": label " << o.name();
             ++probed;
+        } else if (o.find<Slider>() && !o.find<Slider>()->label.empty()) {
+            // A slider's label, on its plate: the plate beside the text's
+            // start against the brightest pixel of its lines.
+            for (const HudBatch::TextRun& run : offscreenRenderer().hud().textRuns()) {
+                if (run.owner != &o) continue;
+                const ScreenBox& e = run.extent;
+                Picture::Rgb back = p.at(e.x0 - 2, (e.y0 + e.y1) / 2);
+                Picture::Rgb ink = back;
+                for (float x = e.x0; x < e.x1; x += 1)
+                    for (float y = e.y0; y < e.y1; y += 1)
+                        if (luminance(p.at(x, y)) > luminance(ink)) ink = p.at(x, y);
+                EXPECT_GE(ratio(back, ink), 4.5f)
+                    << where << ": slider " << o.name() << " \"" << run.text << "\"";
+                ++probed;
+            }
         } else if (button && !button->label.empty() && button->canPress()) {
             const std::string& fill = o.find<ScreenRect>()->colour;
             EXPECT_GE(contrastRatio(fill, "#ffffffff"), 4.5f)
-                << GetParam().name << ": button " << o.name() << " " << fill;
+                << where << ": button " << o.name() << " " << fill;
             ++probed;
         }
     }
-    EXPECT_GT(probed, 3) << GetParam().name;
+    EXPECT_GT(probed, 3) << where;
 }
 
-TEST_P(ReadingSettings, LargeTextIsLargerAndStaysOnScreen) {
-    std::unique_ptr<SettingsGame> normal(bringUp(GetParam(), {}));
-    std::unique_ptr<SettingsGame> large(bringUp(GetParam(), {{"set_text", 1}}));
-    for (auto [w, h] : {std::pair{844, 390}, std::pair{1280, 720}}) {
-        HudLayout n = layoutHud(normal->engine(), w, h);
-        HudLayout l = layoutHud(large->engine(), w, h);
-        ASSERT_EQ(n.items.size(), l.items.size()) << GetParam().name;
-        for (std::size_t i = 0; i < l.items.size(); ++i) {
-            const SceneObject& o = *l.items[i].object;
-            const ScreenBox& b = l.items[i].box;
-            EXPECT_TRUE(b.x0 >= -0.5f && b.y0 >= -0.5f && b.x1 <= w + 0.5f && b.y1 <= h + 0.5f)
-                << GetParam().name << " " << w << "x" << h << ": " << o.name()
-                << " leaves the screen";
-            if (const TextLabel* label = o.find<TextLabel>()) {
-                EXPECT_FLOAT_EQ(label->fontSize,
-                                n.items[i].object->find<TextLabel>()->fontSize * kLargeTextScale)
-                    << o.name();
-            }
-        }
-    }
+TEST_P(ReadingSettings, HighContrastGivesEveryLabelAndButtonAtLeast4point5To1) {
+    probeContrast(GetParam(), {{"set_contrast", 1}}, GetParam().name);
+    // Large text grows labels past their boxes: their plates grow with them.
+    probeContrast(GetParam(), {{"set_contrast", 1}, {"set_text", 1}},
+                  std::string(GetParam().name) + " with large text");
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, ReadingSettings, ::testing::ValuesIn(screens()),

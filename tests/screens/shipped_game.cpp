@@ -4,11 +4,12 @@
 
 #include "game/frontend/menu.h"
 #include "platform/scene/scene.h"
+#include "platform/store/key_value_store.h"
 
 namespace ts::test {
 
 ShippedGame::ShippedGame(const std::string& scene, std::optional<int> level,
-                         const std::string& script) {
+                         ShippedOptions shipped) {
     Menu::levelNo = 0;
     Menu::soundon = false;
     Menu::btnsound = false;
@@ -17,8 +18,17 @@ ShippedGame::ShippedGame(const std::string& scene, std::optional<int> level,
     options.scene = scene;
     options.level = level;
     options.setLevelIndex = [](int l) { Menu::levelNo = l; };
-    if (!script.empty()) options.scriptFile = options.contentDir / "scripts" / script;
+    if (!shipped.script.empty())
+        options.scriptFile = options.contentDir / "scripts" / shipped.script;
     options.ads = false;
+    if (shipped.store) {
+        storeDir = std::make_unique<TempDir>("trackside-screens");
+        {
+            KeyValueStore store(storeDir->path(), [](const std::string&) {});
+            for (const auto& [key, value] : *shipped.store) store.setInt(key, value);
+        }
+        options.storeDir = storeDir->path();
+    }
     std::string error;
     int code = 0;
     session = GameSession::start(backend, options, error, code);
@@ -29,8 +39,10 @@ ShippedGame::~ShippedGame() = default;
 
 void ShippedGame::playTo(double seconds) {
     Engine& e = engine();
-    while (e.realTime() + 1e-9 < seconds && !e.quitRequested())
+    while (e.realTime() + 1e-9 < seconds && !e.quitRequested()) {
+        if (beforeFrame) beforeFrame();
         session->advance(backend.nextFrameTime());
+    }
 }
 
 SceneObject* ShippedGame::object(const std::string& name) {

@@ -7,6 +7,7 @@
 #include <system_error>
 #include <thread>
 
+#include "packages/render/hud/font_atlas.h"
 #include "platform/file/bounded_read.h"
 
 #define STB_TRUETYPE_IMPLEMENTATION
@@ -33,6 +34,23 @@ std::vector<std::uint32_t> coveredCodepoints() {
 
 }  // namespace
 
+std::uint64_t fontAtlasRecipe() {
+    // Changed by hand when the way the atlas is made changes in a way the
+    // numbers below do not show.
+    constexpr std::uint64_t kMethod = 1;
+    std::uint64_t h = 0xcbf29ce484222325ull;
+    auto mix = [&](std::uint64_t v) { h = (h ^ v) * 0x100000001b3ull; };
+    const Font defaults;
+    mix(kMethod);
+    mix(kPadding);
+    mix(kOnEdge);
+    mix(static_cast<std::uint64_t>(kDistanceScale * 1000));
+    mix(static_cast<std::uint64_t>(defaults.baseSize() * 1000));
+    mix(static_cast<std::uint64_t>(defaults.atlasWidth()));
+    for (std::uint32_t cp : coveredCodepoints()) mix(cp);
+    return h;
+}
+
 std::uint32_t nextCodepoint(std::string_view s, std::size_t& i) {
     auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
     unsigned char c = byte(i++);
@@ -48,17 +66,31 @@ std::uint32_t nextCodepoint(std::string_view s, std::size_t& i) {
 }
 
 bool Font::load(const std::vector<std::filesystem::path>& candidates, std::string& error) {
+    std::vector<std::filesystem::path> atlases, fonts;
+    for (const auto& path : candidates)
+        (path.extension() == ".atlas" ? atlases : fonts).push_back(path);
     std::string reasons;
-    for (const auto& path : candidates) {
+    for (const auto& path : fonts) {
         std::string readError;
         std::optional<std::string> bytes = readWholeFile(path, kMaxFontFileBytes, readError);
         if (!bytes) {
             reasons += "\n  " + readError;
             continue;
         }
-        std::vector<std::uint8_t> ttf(bytes->begin(), bytes->end());
+        auto asBytes = [](const std::string& s) {
+            return std::span(reinterpret_cast<const std::uint8_t*>(s.data()), s.size());
+        };
+        for (const auto& atlas : atlases) {
+            std::string unused;
+            std::optional<std::string> made = readWholeFile(atlas, kMaxFontAtlasBytes, unused);
+            if (made && decodeFontAtlas(asBytes(*made), asBytes(*bytes), *this)) {
+                file_ = path;
+                atlasFile_ = atlas;
+                return true;
+            }
+        }
         std::string why;
-        if (build(ttf, why)) {
+        if (build(std::vector<std::uint8_t>(bytes->begin(), bytes->end()), why)) {
             file_ = path;
             return true;
         }

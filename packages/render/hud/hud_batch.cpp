@@ -149,6 +149,8 @@ void HudBatch::begin(int width, int height) {
     vertices_.clear();
     smallestText_ = 0;
     smallestTextRun_.clear();
+    textRuns_.clear();
+    owner_ = nullptr;
 }
 
 void HudBatch::flush() {
@@ -311,13 +313,47 @@ float HudBatch::text(std::string_view s, float x, float baseline, float size, Co
                  g.v1, g.u1, g.v0, colour, band, 0, 0, 0, kText);
         pen += g.advance * k;
     }
+    if (!s.empty())
+        textRuns_.push_back(
+            {owner_,
+             size,
+             {x, baseline + font_->descent() * k, pen, baseline + font_->ascent() * k},
+             std::string(s)});
     return pen - x;
 }
 
 namespace {
 
-// Splits into lines no wider than `width` at `size`, breaking at spaces.
-std::vector<std::string> wrap(const Font& font, std::string_view text, float size, float width) {
+// A word wider than `width` split into parts that fit, each but the last ending in a hyphen.
+std::vector<std::string> splitWord(const Font& font, std::string_view word, float size,
+                                   float width) {
+    std::vector<std::string> parts;
+    std::string rest(word);
+    while (font.measure(rest, size) > width) {
+        // The longest prefix that fits with its hyphen, leaving three letters
+        // on each side (a shorter word stays whole and widens its box).
+        std::vector<std::size_t> ends;  // the end of each code point
+        for (std::size_t i = 0; i < rest.size();) {
+            nextCodepoint(rest, i);
+            ends.push_back(i);
+        }
+        std::size_t cut = 0;
+        for (std::size_t k = 2; k + 3 < ends.size(); ++k) {
+            if (font.measure(rest.substr(0, ends[k]) + "-", size) > width) break;
+            cut = ends[k];
+        }
+        if (cut == 0) break;
+        parts.push_back(rest.substr(0, cut) + "-");
+        rest = rest.substr(cut);
+    }
+    parts.push_back(rest);
+    return parts;
+}
+
+// Splits into lines no wider than `width` at `size`, breaking at spaces (and,
+// with `breakWords`, inside a word wider than the line).
+std::vector<std::string> wrap(const Font& font, std::string_view text, float size, float width,
+                              bool breakWords) {
     std::vector<std::string> lines;
     std::size_t start = 0;
     while (start <= text.size()) {
@@ -338,6 +374,11 @@ std::vector<std::string> wrap(const Font& font, std::string_view text, float siz
             } else {
                 line = candidate;
             }
+            if (breakWords && font.measure(line, size) > width) {
+                std::vector<std::string> parts = splitWord(font, line, size, width);
+                lines.insert(lines.end(), parts.begin(), parts.end() - 1);
+                line = parts.back();
+            }
             if (space == std::string_view::npos) break;
             pos = space + 1;
         }
@@ -354,7 +395,7 @@ std::vector<std::string> wrap(const Font& font, std::string_view text, float siz
 float HudBatch::fittedSize(std::string_view s, float width, float height, float size) const {
     if (!font_ || s.empty() || width <= 2 || height <= 2) return size;
     for (int attempt = 0; attempt < 8; ++attempt) {
-        std::vector<std::string> lines = wrap(*font_, s, size, width);
+        std::vector<std::string> lines = wrap(*font_, s, size, width, breakWords_);
         float lineHeight = font_->lineHeight() * size / font_->baseSize();
         float widest = 0;
         for (const auto& l : lines) widest = std::max(widest, font_->measure(l, size));
@@ -372,7 +413,7 @@ void HudBatch::textInBox(std::string_view s, const ScreenBox& box, float size, C
     float w = box.x1 - box.x0, h = box.y1 - box.y0;
     if (w <= 2 || h <= 2) return;
     size = fittedSize(s, w, h, size);
-    std::vector<std::string> lines = wrap(*font_, s, size, w);
+    std::vector<std::string> lines = wrap(*font_, s, size, w, breakWords_);
     float lineHeight = font_->lineHeight() * size / font_->baseSize();
     float k = size / font_->baseSize();
     float total = lineHeight * static_cast<float>(lines.size());
@@ -383,6 +424,38 @@ void HudBatch::textInBox(std::string_view s, const ScreenBox& box, float size, C
         float x = align == TextAlign::Centre ? (box.x0 + box.x1) / 2 - lw / 2 : box.x0;
         text(lines[i], x, baseline, size, colour, outline);
     }
+}
+
+ScreenBox HudBatch::boxHolding(std::string_view s, const ScreenBox& box, float size) const {
+    if (!font_ || s.empty()) return box;
+    const float w = box.x1 - box.x0, h = box.y1 - box.y0;
+    std::vector<std::string> lines = wrap(*font_, s, size, std::max(w, 1.0f), true);
+    float widest = 0;
+    for (const auto& l : lines) widest = std::max(widest, font_->measure(l, size));
+    const float lineHeight = font_->lineHeight() * size / font_->baseSize();
+    // A little to spare, so that the measured lines are not wrapped or shrunk again.
+    const float needW = std::max(w, widest + 1), needH = std::max(h, lineHeight * lines.size() + 1);
+    const float cx = (box.x0 + box.x1) / 2, cy = (box.y0 + box.y1) / 2;
+    ScreenBox out{cx - needW / 2, cy - needH / 2, cx + needW / 2, cy + needH / 2};
+    // Kept on the screen: moved in from an edge it would cross.
+    const auto W = static_cast<float>(width_), H = static_cast<float>(height_);
+    if (W > 0 && H > 0) {
+        const float dx = out.x0 < 0 ? -out.x0 : std::min(0.0f, W - out.x1);
+        const float dy = out.y0 < 0 ? -out.y0 : std::min(0.0f, H - out.y1);
+        out = {out.x0 + dx, out.y0 + dy, out.x1 + dx, out.y1 + dy};
+    }
+    return out;
+}
+
+void HudBatch::textAtLeast(std::string_view s, const ScreenBox& box, float size, float least,
+                           Colour colour, TextAlign align, bool outline) {
+    if (!font_ || s.empty()) return;
+    const float w = box.x1 - box.x0, h = box.y1 - box.y0;
+    if (least <= 0 || fittedSize(s, w, h, size) >= least - 0.01f)
+        return textInBox(s, box, size, colour, align, outline);
+    breakWords_ = true;
+    textInBox(s, boxHolding(s, box, least), least, colour, align, outline);
+    breakWords_ = false;
 }
 
 }  // namespace ts

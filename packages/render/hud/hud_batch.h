@@ -60,6 +60,14 @@ class HudBatch {
     // breaks kept), shrunk to fit its height, centred vertically.
     void textInBox(std::string_view text, const ScreenBox& box, float size, Colour colour,
                    TextAlign align, bool outline);
+    // As textInBox, but never smaller than `least`: where the box cannot hold
+    // the text at that size it grows taller about its centre to take more
+    // lines (a word wider than the box broken with a hyphen), kept on the
+    // screen.
+    void textAtLeast(std::string_view text, const ScreenBox& box, float size, float least,
+                     Colour colour, TextAlign align, bool outline);
+    // The box textAtLeast draws `text` in at `size`.
+    ScreenBox boxHolding(std::string_view text, const ScreenBox& box, float size) const;
     // The size textInBox would draw `text` at in a box of that size.
     float fittedSize(std::string_view text, float width, float height, float size) const;
     const Font* font() const { return font_; }
@@ -67,6 +75,18 @@ class HudBatch {
     // checking that every label stays readable); 0 when none was drawn.
     float smallestText() const { return smallestText_; }
     const std::string& smallestTextRun() const { return smallestTextRun_; }
+    // One line of text drawn since begin: its size, the box from its pen start
+    // to its advance and from its descent to its ascent, and the element it
+    // was drawn for (setOwner), for probes of sizes and overlap.
+    struct TextRun {
+        const void* owner;
+        float size;
+        ScreenBox extent;
+        std::string text;
+    };
+    const std::vector<TextRun>& textRuns() const { return textRuns_; }
+    // The element the text drawn from now on belongs to.
+    void setOwner(const void* owner) { owner_ = owner; }
     int vertexCount() const { return static_cast<int>(vertices_.size()); }
 
   private:
@@ -86,6 +106,9 @@ class HudBatch {
     std::vector<V> vertices_;
     float smallestText_ = 0;
     std::string smallestTextRun_;
+    std::vector<TextRun> textRuns_;
+    const void* owner_ = nullptr;
+    bool breakWords_ = false;  // while textAtLeast draws into a grown box
 };
 
 }  // namespace ts

@@ -20,11 +20,21 @@ bool isHudElement(const SceneObject& o) {
            o.find<TextLabel>() || drawsOwnPanel(o);
 }
 
-void visit(const SceneObject& o, const ScreenBox& parent, float scale, HudLayout& out, int& depth) {
+struct Boxes {
+    ScreenBox box, normal;
+};
+
+void visit(const SceneObject& o, const Boxes& parent, float scale, bool large, HudLayout& out,
+           int& depth) {
     if (!o.activeInHierarchy() || o.destroyed()) return;
     const ScreenRect* rect = o.find<ScreenRect>();
-    ScreenBox box = rect ? rect->boxIn(parent, scale) : parent;
-    if (isHudElement(o)) out.items.push_back({&o, box, depth++});
+    const LargeTextRect* moved = large && rect ? o.find<LargeTextRect>() : nullptr;
+    Boxes boxes = parent;
+    if (rect) {
+        boxes.normal = rect->boxIn(parent.normal, scale);
+        boxes.box = moved ? moved->boxIn(*rect, parent.box, scale) : rect->boxIn(parent.box, scale);
+    }
+    if (isHudElement(o)) out.items.push_back({&o, boxes.box, boxes.normal, depth++});
     std::vector<const SceneObject*> children(o.children().begin(), o.children().end());
     std::stable_sort(children.begin(), children.end(),
                      [](const SceneObject* a, const SceneObject* b) {
@@ -32,7 +42,7 @@ void visit(const SceneObject& o, const ScreenBox& parent, float scale, HudLayout
                          const ScreenRect* rb = b->find<ScreenRect>();
                          return (ra ? ra->order : 0) < (rb ? rb->order : 0);
                      });
-    for (const SceneObject* c : children) visit(*c, box, scale, out, depth);
+    for (const SceneObject* c : children) visit(*c, boxes, scale, large, out, depth);
 }
 
 }  // namespace
@@ -81,7 +91,8 @@ HudLayout layoutHud(const Engine& engine, int width, int height) {
                              const ScreenRect* rb = b->find<ScreenRect>();
                              return (ra ? ra->order : 0) < (rb ? rb->order : 0);
                          });
-        for (const SceneObject* root : roots) visit(*root, screen, out.scale, out, depth);
+        for (const SceneObject* root : roots)
+            visit(*root, {screen, screen}, out.scale, engine.uiTextScale() > 1, out, depth);
     }
     return out;
 }

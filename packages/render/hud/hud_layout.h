@@ -6,7 +6,9 @@
 // pointer hit-testing both use it, so what is seen is what is pressed.
 //
 // Boxes come from the ScreenRects (anchors and offsets at the reference
-// resolution of 1280 x 720, scaled by hudScale), y up from the bottom-left.
+// resolution of 1280 x 720, scaled by hudScale), y up from the bottom-left;
+// with large text (Engine::uiTextScale above 1) an element's LargeTextRect
+// replaces what it gives.
 #include <vector>
 
 #include "platform/ui/screen_rect.h"
@@ -37,6 +39,10 @@ float hudPixelDensity();
 struct HudItem {
     const SceneObject* object = nullptr;
     ScreenBox box;
+    // Where the element stands with normal text (its box, unless large text
+    // moves it or an element around it by a LargeTextRect): what large text
+    // is measured against.
+    ScreenBox normalBox;
     int depth = 0;  // position in the hierarchy, for stable ordering
 };
 

@@ -35,6 +35,9 @@ constexpr const char* kDefaultColour = "#ffffffff";
 // scales the text of buttons, sliders and toggles, which fit their text to
 // their boxes (a button gives its icon less room first).
 float textScale = 1;
+// The player's high-contrast setting (Engine::uiHighContrast) for the frame:
+// slider labels then sit on opaque plates of their own.
+bool highContrast = false;
 
 // The colour the content gave the element: its ScreenRect's colour unless
 // that is the default white or fully transparent (containers and icon boxes
@@ -168,12 +171,19 @@ void speedometer(const Engine& engine, HudBatch& b, const ScreenBox& box, Colour
     }
     char digits[16];
     std::snprintf(digits, sizeof digits, "%d", static_cast<int>(std::lround(kmh)));
-    float size = r * 0.62f;
+    // Large text: the digits larger (three of them no wider than the ring
+    // holds), the unit in the gap at its foot.
+    float size = r * 0.62f * textScale;
     float w = b.font() ? b.font()->measure(digits, size) : 0;
+    if (textScale > 1 && w > 1.6f * r) {
+        size *= 1.6f * r / w;
+        w = 1.6f * r;
+    }
     b.text(digits, cx - w / 2, cy - size * 0.25f, size, kInk);
-    float unitSize = r * 0.28f;
+    float unitSize = r * 0.28f * textScale;
     float uw = b.font() ? b.font()->measure("km/h", unitSize) : 0;
-    b.text("km/h", cx - uw / 2, cy - r * 0.62f, unitSize, rgb(0xffffff, 190));
+    b.text("km/h", cx - uw / 2, cy - r * (textScale > 1 ? 0.78f : 0.62f), unitSize,
+           rgb(0xffffff, 190));
 }
 
 void image(const Engine& engine, HudBatch& b, const SceneObject& o, const Image& img,
@@ -219,31 +229,28 @@ void image(const Engine& engine, HudBatch& b, const SceneObject& o, const Image&
     if (fill > 0) b.roundedBox(part, r, c);
 }
 
-void button(HudBatch& b, const SceneObject& o, const Button& btn, const ScreenBox& box,
-            bool pressed, float scale) {
-    Colour fill = rectColour(o, kButton);
-    bool usable = btn.canPress();
-    if (!usable) fill = faded(fill);
-    if (pressed) fill = fill.mixed(rgb(0xffffff, fill.a), 0.25f);
-    float r = std::min(16 * scale, side(box) * 0.3f);
-    float lift = pressed ? 1 * scale : 3 * scale;
-    b.roundedBox({box.x0, box.y0 - lift, box.x1, box.y1 - lift}, r, kShadow, 6 * scale);
-    b.roundedBox(box, r, fill);
-    b.roundedOutline(box, r, 1.5f * scale, kButtonEdge);
-    // A soft highlight on the upper half.
-    b.roundedBox(
-        {box.x0 + 2 * scale, (box.y0 + box.y1) / 2, box.x1 - 2 * scale, box.y1 - 2 * scale}, r,
-        rgb(0xffffff, 18));
-    Colour ink = usable ? inkOn(fill) : rgb(0xc8ccd2, 150);
+// Where a button's icon and label go and the label's size, for text of
+// `ts` times its normal size.
+struct ButtonFace {
+    bool icon = false;
+    ScreenBox iconBox;
+    ScreenBox textBox;
+    float size = 0;
+    TextAlign align = TextAlign::Centre;
+};
+
+ButtonFace buttonFace(const HudBatch& b, const Button& btn, const ScreenBox& box, float scale,
+                      float ts) {
+    ButtonFace f;
     float w = box.x1 - box.x0, h = box.y1 - box.y0;
-    bool icon = isIconName(btn.icon);
-    if (icon && btn.label.empty()) {
-        drawIcon(b, btn.icon, inset(box, side(box) * 0.22f), ink);
-    } else if (icon && w >= 2.4f * h) {
+    f.icon = isIconName(btn.icon);
+    if (f.icon && btn.label.empty()) {
+        f.iconBox = inset(box, side(box) * 0.22f);
+    } else if (f.icon && w >= 2.4f * h) {
         // Wide: the icon and the label side by side, centred together.
         float s = h * 0.5f, gap = h * 0.18f, pad = h * 0.25f;
         float avail = w - s - gap - 2 * pad;
-        float size = std::min(h * 0.4f * textScale, 28 * scale * textScale);
+        float size = std::min(h * 0.4f * ts, 28 * scale * ts);
         float oneLine = b.font() ? b.font()->measure(btn.label, size) : 0;
         if (oneLine <= avail / 0.75f)
             size = std::min(size, size * avail / std::max(1.0f, oneLine));
@@ -251,17 +258,17 @@ void button(HudBatch& b, const SceneObject& o, const Button& btn, const ScreenBo
             size = b.fittedSize(btn.label, avail, h * 0.8f, size);
         float textW = b.font() ? std::min(b.font()->measure(btn.label, size), avail) : 0;
         float x = std::max(box.x0 + pad, (box.x0 + box.x1) / 2 - (s + gap + textW) / 2);
-        drawIcon(b, btn.icon, {x, box.y0 + (h - s) / 2, x + s, box.y0 + (h + s) / 2}, ink);
+        f.iconBox = {x, box.y0 + (h - s) / 2, x + s, box.y0 + (h + s) / 2};
         // A little room to spare, so that the measured line is not wrapped again.
-        b.textInBox(
-            btn.label,
-            {x + s + gap, box.y0 + h * 0.1f, x + s + gap + textW + 4 * scale, box.y1 - h * 0.1f},
-            size, ink, TextAlign::Left, false);
-    } else if (icon) {
+        f.textBox = {x + s + gap, box.y0 + h * 0.1f, x + s + gap + textW + 4 * scale,
+                     box.y1 - h * 0.1f};
+        f.size = size;
+        f.align = TextAlign::Left;
+    } else if (f.icon) {
         // The icon above the label, the pair centred in the box. A label that
         // fits on one line a little smaller stays on one line.
         float pad = std::min(8 * scale, w * 0.06f), vpad = std::min(6 * scale, h * 0.08f);
-        float size = std::min(std::max(h * 0.2f, 16 * scale), 22 * scale) * textScale;
+        float size = std::min(std::max(h * 0.2f, 16 * scale), 22 * scale) * ts;
         float width = w - 2 * pad;
         float oneLine = b.font() ? b.font()->measure(btn.label, size) : 0;
         float labelH;
@@ -280,13 +287,51 @@ void button(HudBatch& b, const SceneObject& o, const Button& btn, const ScreenBo
         float s = std::min({h - labelH - gap - 2 * vpad, w * 0.5f, 64 * scale});
         float top = (box.y0 + box.y1) / 2 + (s + gap + labelH) / 2;
         float cx = (box.x0 + box.x1) / 2;
-        drawIcon(b, btn.icon, {cx - s / 2, top - s, cx + s / 2, top}, ink);
-        b.textInBox(btn.label, {box.x0 + pad, top - s - gap - labelH, box.x1 - pad, top - s - gap},
-                    size, ink, TextAlign::Centre, false);
+        f.iconBox = {cx - s / 2, top - s, cx + s / 2, top};
+        f.textBox = {box.x0 + pad, top - s - gap - labelH, box.x1 - pad, top - s - gap};
+        f.size =
+            b.fittedSize(btn.label, f.textBox.x1 - f.textBox.x0, f.textBox.y1 - f.textBox.y0, size);
     } else if (!btn.label.empty()) {
-        b.textInBox(btn.label, inset(box, std::min(10 * scale, h * 0.15f)),
-                    std::min(h * 0.45f, 30 * scale) * textScale, ink, TextAlign::Centre, false);
+        f.textBox = inset(box, std::min(10 * scale, h * 0.15f));
+        f.size = b.fittedSize(btn.label, f.textBox.x1 - f.textBox.x0, f.textBox.y1 - f.textBox.y0,
+                              std::min(h * 0.45f, 30 * scale) * ts);
     }
+    return f;
+}
+
+void button(HudBatch& b, const SceneObject& o, const Button& btn, const ScreenBox& box,
+            const ScreenBox& normalBox, bool pressed, float scale) {
+    Colour fill = rectColour(o, kButton);
+    bool usable = btn.canPress();
+    if (!usable) fill = faded(fill);
+    if (pressed) fill = fill.mixed(rgb(0xffffff, fill.a), 0.25f);
+    float r = std::min(16 * scale, side(box) * 0.3f);
+    float lift = pressed ? 1 * scale : 3 * scale;
+    b.roundedBox({box.x0, box.y0 - lift, box.x1, box.y1 - lift}, r, kShadow, 6 * scale);
+    b.roundedBox(box, r, fill);
+    b.roundedOutline(box, r, 1.5f * scale, kButtonEdge);
+    // A soft highlight on the upper half.
+    b.roundedBox(
+        {box.x0 + 2 * scale, (box.y0 + box.y1) / 2, box.x1 - 2 * scale, box.y1 - 2 * scale}, r,
+        rgb(0xffffff, 18));
+    Colour ink = usable ? inkOn(fill) : rgb(0xc8ccd2, 150);
+    ButtonFace face = buttonFace(b, btn, box, scale, textScale);
+    float least = 0;
+    if (textScale > 1 && !btn.label.empty()) {
+        // Large text is at least that much larger than normal text: where the
+        // face cannot hold it, the label takes the whole button (the icon
+        // gives way) and wraps, and may grow past the button's edges.
+        least = buttonFace(b, btn, normalBox, scale, 1).size * textScale;
+        if (face.size < least - 0.01f) {
+            face.icon = false;
+            face.textBox = inset(box, std::min(6 * scale, (box.y1 - box.y0) * 0.1f));
+            face.size = least;
+            face.align = TextAlign::Centre;
+        }
+    }
+    if (face.icon) drawIcon(b, btn.icon, face.iconBox, ink);
+    if (!btn.label.empty())
+        b.textAtLeast(btn.label, face.textBox, face.size, least, ink, face.align, false);
 }
 
 // A slider's label with "{value}" replaced by its whole-number value.
@@ -306,8 +351,8 @@ std::string fittingLabel(const HudBatch& b, const std::string& label, const Scre
     return cut == std::string::npos ? label : label.substr(0, cut);
 }
 
-void slider(HudBatch& b, const SceneObject& o, const Slider& s, const ScreenBox& box, bool pressed,
-            float scale) {
+void slider(HudBatch& b, const SceneObject& o, const Slider& s, const ScreenBox& box,
+            const ScreenBox& normalBox, bool pressed, float scale) {
     Colour accent = rectColour(o, kAccent);
     bool usable = s.canUse();
     if (!usable) accent = faded(accent);
@@ -319,7 +364,34 @@ void slider(HudBatch& b, const SceneObject& o, const Slider& s, const ScreenBox&
     float knob = std::min(cross * 0.46f, thick * 1.5f);
     // A vertical slider keeps its label inside its own box, at the top, so
     // that sliders standing side by side never share the space above them.
-    float labelH = vertical && !s.label.empty() ? std::min(44 * scale * textScale, h * 0.3f) : 0;
+    auto labelBox = [&](const ScreenBox& at, float ts) {
+        if (vertical) {
+            float lh = std::min(44 * scale * ts, (at.y1 - at.y0) * 0.3f);
+            return ScreenBox{at.x0 + 3 * scale, at.y1 - lh, at.x1 - 3 * scale, at.y1 - 4 * scale};
+        }
+        return ScreenBox{at.x0, at.y1 + 2 * scale, at.x1, at.y1 + 16 * scale * ts * 1.5f};
+    };
+    const std::string text = s.label.empty() ? "" : withValue(s.label, s.value());
+    const float normal = 16 * scale;
+    ScreenBox lb = labelBox(box, textScale);
+    std::string shown = fittingLabel(b, text, lb, normal * textScale, normal);
+    float least = 0;
+    if (textScale > 1 && !text.empty()) {
+        // Large text: the label as normal text shows it, at least that much
+        // larger, on more lines where it needs them, growing away from the
+        // track (down under a slider, down into its own box on one standing).
+        const ScreenBox nb = labelBox(normalBox, 1);
+        shown = fittingLabel(b, text, nb, normal, normal);
+        least = textScale * b.fittedSize(shown, nb.x1 - nb.x0, nb.y1 - nb.y0, normal);
+        if (b.fittedSize(shown, lb.x1 - lb.x0, lb.y1 - lb.y0, normal * textScale) < least - 0.01f) {
+            const ScreenBox grown = b.boxHolding(shown, lb, least);
+            if (vertical)
+                lb = {grown.x0, lb.y1 - std::min(grown.y1 - grown.y0, h * 0.5f), grown.x1, lb.y1};
+            else
+                lb = {grown.x0, lb.y1 - (grown.y1 - grown.y0), grown.x1, lb.y1};
+        }
+    }
+    float labelH = vertical && !text.empty() ? box.y1 - lb.y0 : 0;
     ScreenBox track = vertical ? ScreenBox{(box.x0 + box.x1 - thick) / 2, box.y0 + knob,
                                            (box.x0 + box.x1 + thick) / 2,
                                            box.y1 - labelH - knob * (labelH > 0 ? 0.9f : 1.0f)}
@@ -344,27 +416,35 @@ void slider(HudBatch& b, const SceneObject& o, const Slider& s, const ScreenBox&
     b.circle(kx, ky, knob * 0.45f, accent);
     if (s.label.empty()) return;
     Colour ink = usable ? kInk : rgb(0xc8ccd2, 170);
-    std::string text = withValue(s.label, s.value());
-    if (vertical) {
-        ScreenBox lb{box.x0 + 3 * scale, box.y1 - labelH, box.x1 - 3 * scale, box.y1 - 4 * scale};
-        float size = 16 * scale * textScale;
-        b.textInBox(fittingLabel(b, text, lb, size, 16 * scale), lb, size, ink, TextAlign::Centre,
-                    false);
-    } else {
-        float size = 16 * scale * textScale;
-        ScreenBox lb{box.x0, box.y1 + 2 * scale, box.x1, box.y1 + size * 1.5f};
-        b.textInBox(fittingLabel(b, text, lb, size, 16 * scale), lb, size, ink, TextAlign::Centre,
-                    true);
+    if (highContrast) {
+        b.roundedBox(inset(lb, -3 * scale), 6 * scale, rgb(0x000000));
+        ink = usable ? kInk : rgb(0xc8ccd2);
     }
+    b.textAtLeast(shown, lb, normal * textScale, least, ink, TextAlign::Centre,
+                  !vertical && !highContrast);
 }
 
-void toggle(HudBatch& b, const SceneObject& o, const Toggle& t, const ScreenBox& box, float scale) {
-    bool usable = t.enabledInHierarchy();
+// A toggle's switch, and whether its label has room beside it.
+ScreenBox togglePill(const Toggle& t, const ScreenBox& box, float scale, bool& withLabel) {
     float h = box.y1 - box.y0, w = box.x1 - box.x0;
     float ph = std::min(h * 0.8f, 40 * scale), pw = std::min(ph * 1.8f, w);
-    bool withLabel = !t.label.empty() && w > pw * 1.6f;
+    withLabel = !t.label.empty() && w > pw * 1.6f;
     float px1 = withLabel ? box.x1 - 4 * scale : (box.x0 + box.x1 + pw) / 2;
-    ScreenBox pill{px1 - pw, (box.y0 + box.y1 - ph) / 2, px1, (box.y0 + box.y1 + ph) / 2};
+    return {px1 - pw, (box.y0 + box.y1 - ph) / 2, px1, (box.y0 + box.y1 + ph) / 2};
+}
+
+// Where a toggle's label goes and its size with normal text.
+ScreenBox toggleLabel(const ScreenBox& box, const ScreenBox& pill, float scale, float& size) {
+    size = std::min((box.y1 - box.y0) * 0.45f, 24 * scale);
+    return {box.x0 + 8 * scale, box.y0, pill.x0 - 8 * scale, box.y1};
+}
+
+void toggle(HudBatch& b, const SceneObject& o, const Toggle& t, const ScreenBox& box,
+            const ScreenBox& normalBox, float scale) {
+    bool usable = t.enabledInHierarchy();
+    bool withLabel = false;
+    const ScreenBox pill = togglePill(t, box, scale, withLabel);
+    const float ph = pill.y1 - pill.y0;
     if (hasOwnColour(o)) drawPanel(b, box, rectColour(o, kPanel), Screen{0, 0, scale});
     Colour on = kOn, off = kOff;
     if (!usable) on = faded(on), off = faded(off);
@@ -372,17 +452,50 @@ void toggle(HudBatch& b, const SceneObject& o, const Toggle& t, const ScreenBox&
     float knobX = t.isOn() ? pill.x1 - ph / 2 : pill.x0 + ph / 2;
     b.circle(knobX, (pill.y0 + pill.y1) / 2 - 1.5f * scale, ph * 0.4f, kShadow, 3 * scale);
     b.circle(knobX, (pill.y0 + pill.y1) / 2, ph * 0.4f, rgb(0xffffff));
-    if (withLabel)
-        b.textInBox(t.label, {box.x0 + 8 * scale, box.y0, pill.x0 - 8 * scale, box.y1},
-                    std::min(h * 0.45f, 24 * scale) * textScale, kInk, TextAlign::Left, true);
+    if (withLabel) {
+        float normal = 0, was = 0;
+        const ScreenBox lb = toggleLabel(box, pill, scale, normal);
+        float least = 0;
+        if (textScale > 1) {
+            bool had = false;
+            const ScreenBox nb =
+                toggleLabel(normalBox, togglePill(t, normalBox, scale, had), scale, was);
+            least = textScale * b.fittedSize(t.label, nb.x1 - nb.x0, nb.y1 - nb.y0, was);
+        }
+        b.textAtLeast(t.label, lb, normal * textScale, least, kInk, TextAlign::Left, true);
+    }
 }
 
-void label(HudBatch& b, const TextLabel& l, const ScreenBox& box, float scale) {
+// The smallest size large text may draw a label at: its normal size (fitted
+// to the box it has with normal text) times the text scale; 0 with normal text.
+float leastLabelSize(const HudBatch& b, const TextLabel& l, const ScreenBox& normalBox,
+                     float scale) {
+    return textScale > 1 ? textScale * b.fittedSize(l.text(), normalBox.x1 - normalBox.x0,
+                                                    normalBox.y1 - normalBox.y0,
+                                                    l.fontSize * scale / textScale)
+                         : 0;
+}
+
+// The box a label's text takes: its own, or the larger one large text grows it to.
+ScreenBox labelExtent(const HudBatch& b, const TextLabel& l, const ScreenBox& box,
+                      const ScreenBox& normalBox, float scale) {
+    const float least = leastLabelSize(b, l, normalBox, scale);
+    if (least <= 0 || b.fittedSize(l.text(), box.x1 - box.x0, box.y1 - box.y0,
+                                   l.fontSize * scale) >= least - 0.01f)
+        return box;
+    return b.boxHolding(l.text(), box, least);
+}
+
+void label(HudBatch& b, const TextLabel& l, const ScreenBox& box, const ScreenBox& normalBox,
+           float scale) {
     Colour c = parseColour(l.colour).value_or(kInk);
     std::size_t lines =
         static_cast<std::size_t>(std::count(l.text().begin(), l.text().end(), '\n'));
     TextAlign align = lines >= 3 ? TextAlign::Left : TextAlign::Centre;
-    b.textInBox(l.text(), box, l.fontSize * scale, c, align, c.luminance() > 0.5f);
+    // Large text is never fitted smaller than its normal size times the text
+    // scale: the label's box grows to hold it instead.
+    b.textAtLeast(l.text(), box, l.fontSize * scale, leastLabelSize(b, l, normalBox, scale), c,
+                  align, c.luminance() > 0.5f);
 }
 
 }  // namespace
@@ -396,6 +509,7 @@ ScreenBox interstitialCloseBox(int width, int height) {
 void drawHud(const Engine& engine, const HudLayout& layout, const HudState& state, HudBatch& b) {
     float scale = layout.scale;
     textScale = engine.uiTextScale();
+    highContrast = engine.uiHighContrast();
     Screen screen{static_cast<float>(layout.width), static_cast<float>(layout.height), scale};
     bool dimmed = false;
     for (const HudItem& item : layout.items) {
@@ -406,20 +520,25 @@ void drawHud(const Engine& engine, const HudLayout& layout, const HudState& stat
             dimmed = true;
         }
         bool pressed = isPressed(state, &o);
+        b.setOwner(&o);
         if (const auto* btn = o.find<Button>()) {
-            button(b, o, *btn, box, pressed, scale);
+            button(b, o, *btn, box, item.normalBox, pressed, scale);
         } else if (const auto* s = o.find<Slider>()) {
-            slider(b, o, *s, box, pressed, scale);
+            slider(b, o, *s, box, item.normalBox, pressed, scale);
         } else if (const auto* t = o.find<Toggle>()) {
-            toggle(b, o, *t, box, scale);
+            toggle(b, o, *t, box, item.normalBox, scale);
         } else if (const auto* img = o.find<Image>()) {
             image(engine, b, o, *img, box, screen);
         } else if (hasOwnColour(o)) {
-            drawPanel(b, box, rectColour(o, kPanel), screen);
+            // A label's own plate stays behind its text where large text grows it.
+            const auto* l = o.find<TextLabel>();
+            drawPanel(b, l ? labelExtent(b, *l, box, item.normalBox, scale) : box,
+                      rectColour(o, kPanel), screen);
         }
         // A label on the same object as a panel or image is drawn over it.
-        if (const auto* l = o.find<TextLabel>()) label(b, *l, box, scale);
+        if (const auto* l = o.find<TextLabel>()) label(b, *l, box, item.normalBox, scale);
     }
+    b.setOwner(nullptr);
 }
 
 namespace {

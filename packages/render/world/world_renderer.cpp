@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <future>
 
 #include "packages/rail/locomotive_controller.h"
 #include "packages/rail/rail_network.h"
@@ -89,6 +90,15 @@ WorldRenderer::~WorldRenderer() {
 
 bool WorldRenderer::init(const Gl& gl, std::string& error) {
     gl_ = &gl;
+    // The cloud pattern is CPU work that does not touch GL: it is made on
+    // another thread while this one compiles the shaders.
+#if defined(__EMSCRIPTEN__)
+    std::future<std::vector<CloudLevel>> cloudLevels =
+        std::async(std::launch::deferred, [] { return buildCloudTexture(256, 11); });
+#else
+    std::future<std::vector<CloudLevel>> cloudLevels =
+        std::async([] { return buildCloudTexture(256, 11); });
+#endif
     programs_ = std::make_unique<Programs>();
     programs_->world = buildProgram(gl, shaders::kWorldVertex, shaders::kWorldFragment, error);
     if (!programs_->world) return false;
@@ -125,7 +135,7 @@ bool WorldRenderer::init(const Gl& gl, std::string& error) {
     gl.GenTextures(1, &cloudTexture_);
     gl.BindTexture(GL_TEXTURE_2D, cloudTexture_);
     gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    std::vector<CloudLevel> clouds = buildCloudTexture(256, 11);
+    std::vector<CloudLevel> clouds = cloudLevels.get();
     for (std::size_t level = 0; level < clouds.size(); ++level)
         gl.TexImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), GL_R8, clouds[level].size,
                       clouds[level].size, 0, GL_RED, GL_UNSIGNED_BYTE, clouds[level].texels.data());

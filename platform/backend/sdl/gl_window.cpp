@@ -22,8 +22,12 @@ bool displayAvailable() {
     if ((!x || !*x) && (!wayland || !*wayland)) return false;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
     std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    return driver != "offscreen" && driver != "dummy" && !driver.empty();
+    const bool real = driver != "offscreen" && driver != "dummy" && !driver.empty();
+    // On a real display the video subsystem stays up for the window that opens
+    // next (SDL counts the starts): starting it again costs as much as the
+    // first time, 50 to 70 ms under X.
+    if (!real) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return real;
 }
 
 std::unique_ptr<GlWindow> GlWindow::open(const WindowOptions& options, std::string& error) {

@@ -50,7 +50,8 @@ class GlWindow {
 };
 
 // True when SDL can open a window on a real display here (not only the
-// offscreen or dummy drivers).
+// offscreen or dummy drivers); SDL's video is then left started, so that the
+// window opened next does not start it again.
 bool displayAvailable();
 
 }  // namespace ts

@@ -1,13 +1,40 @@
 #include "platform/backend/sound/mixer.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <system_error>
 
 namespace ts {
 
+namespace {
+
+std::shared_future<Clip> startClip(const std::string& kind, int rate) {
+#if !defined(__EMSCRIPTEN__)
+    try {
+        return std::async(std::launch::async, [kind, rate] { return synthesise(kind, rate); });
+    } catch (const std::system_error&) {
+        // No thread to be had: made here and now.
+    }
+#endif
+    std::promise<Clip> made;
+    made.set_value(synthesise(kind, rate));
+    return made.get_future();
+}
+
+bool ready(const std::shared_future<Clip>& clip) {
+    return clip.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
+
+}  // namespace
+
 Mixer::Mixer(int rate, std::function<void(std::string_view)> log)
     : rate_(rate), log_(std::move(log)) {
-    for (const std::string& kind : soundKinds()) clips_[kind] = synthesise(kind, rate);
+    for (const std::string& kind : soundKinds()) clips_[kind] = startClip(kind, rate);
+}
+
+void Mixer::waitForClips() const {
+    for (const auto& entry : clips_) entry.second.wait();
 }
 
 void Mixer::play(int source, std::string_view clip, bool loop, float volume) {
@@ -59,8 +86,12 @@ void Mixer::mix(float* out, int frames) {
         for (auto it = voices_.begin(); it != voices_.end();) {
             // Time passes for one-shots while muted.
             Voice& v = it->second;
+            if (!ready(*v.clip)) {
+                ++it;
+                continue;
+            }
             v.position += frames;
-            if (!v.loop && v.position >= static_cast<double>(v.clip->samples.size()))
+            if (!v.loop && v.position >= static_cast<double>(v.clip->get().samples.size()))
                 it = voices_.erase(it);
             else
                 ++it;
@@ -70,7 +101,11 @@ void Mixer::mix(float* out, int frames) {
     float speed = std::min(engineSpeed_ / 25.0f, 1.0f);
     for (auto it = voices_.begin(); it != voices_.end();) {
         Voice& v = it->second;
-        const std::vector<float>& s = v.clip->samples;
+        if (!ready(*v.clip)) {
+            ++it;
+            continue;
+        }
+        const std::vector<float>& s = v.clip->get().samples;
         if (s.empty()) {
             it = voices_.erase(it);
             continue;

@@ -5,6 +5,7 @@
 // follow the train's speed. Thread-safe: the audio device's thread mixes
 // while the game thread starts and stops voices.
 #include <functional>
+#include <future>
 #include <map>
 #include <mutex>
 #include <set>
@@ -18,9 +19,14 @@ namespace ts {
 
 class Mixer : public AudioOutput {
   public:
-    // Synthesises every clip at `rate`. `log` receives one line per clip name
-    // that matches no sound (it then plays nothing).
+    // Synthesises every clip at `rate`, on threads of their own where there
+    // are threads (the longest, the music, takes about 70 ms): the game starts
+    // meanwhile, and a voice whose clip is not made yet starts when it is.
+    // `log` receives one line per clip name that matches no sound (it then
+    // plays nothing).
     Mixer(int rate, std::function<void(std::string_view)> log);
+    // Waits until every clip is made (for tests that listen at once).
+    void waitForClips() const;
 
     void play(int source, std::string_view clip, bool loop, float volume) override;
     void stop(int source) override;
@@ -38,7 +44,7 @@ class Mixer : public AudioOutput {
 
   private:
     struct Voice {
-        const Clip* clip = nullptr;
+        const std::shared_future<Clip>* clip = nullptr;
         std::string kind;
         double position = 0;
         bool loop = false;
@@ -46,7 +52,7 @@ class Mixer : public AudioOutput {
     };
     int rate_;
     std::function<void(std::string_view)> log_;
-    std::map<std::string, Clip, std::less<>> clips_;
+    std::map<std::string, std::shared_future<Clip>, std::less<>> clips_;
     std::set<std::string, std::less<>> unknown_;
     mutable std::mutex mutex_;
     std::map<int, Voice> voices_;

@@ -1,5 +1,7 @@
 #include "game/frontend/object_rotation.h"
 
+#include <bit>
+
 #include "game/frontend/game_settings.h"
 #include "platform/engine/engine.h"
 #include "platform/scene/scene_object.h"
@@ -22,10 +24,20 @@ void ObjectRotation::frameStep() {
     // with reduced motion they hold still.
     if (reducedMotionOn(engine())) return;
     const float angle = speed * static_cast<float>(engine().frameTime());
+    // At a steady frame rate the angle is the same every frame: the turns are
+    // made again only when its bits change (the sign of a zero included).
+    const std::uint32_t bits = std::bit_cast<std::uint32_t>(angle);
+    if (!turnsMade_ || bits != turnBits_) {
+        turns_[0] = Quat::axisAngle({1, 0, 0}, angle);
+        turns_[1] = Quat::axisAngle({0, 1, 0}, angle);
+        turns_[2] = Quat::axisAngle({0, 0, 1}, angle);
+        turnBits_ = bits;
+        turnsMade_ = true;
+    }
     // Each turn is about the local axes left by the turn before.
-    if (x) object().rotateLocal({1, 0, 0}, angle);
-    if (y) object().rotateLocal({0, 1, 0}, angle);
-    if (z) object().rotateLocal({0, 0, 1}, angle);
+    if (x) object().turnLocal(turns_[0]);
+    if (y) object().turnLocal(turns_[1]);
+    if (z) object().turnLocal(turns_[2]);
 }
 
 }  // namespace ts

@@ -1,6 +1,9 @@
 #pragma once
 // ObjectRotation: spins its object about its own x, y and z axes at a constant
 // rate; with the player's reduced-motion setting it holds still.
+#include <cstdint>
+
+#include "platform/math/quat.h"
 #include "platform/scene/component.h"
 #include "platform/scene/kind_registry.h"
 #include "platform/scene/ref.h"
@@ -24,6 +27,12 @@ class ObjectRotation : public Component {
     void startStep() override;
     // Turns by speed × frame time about each chosen axis, x, then y, then z.
     void frameStep() override;
+
+  private:
+    // The turns about x, y and z by the angle whose bits are turnBits_.
+    bool turnsMade_ = false;
+    std::uint32_t turnBits_ = 0;
+    Quat turns_[3];
 };
 
 }  // namespace ts

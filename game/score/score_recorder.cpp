@@ -1,5 +1,6 @@
 #include "game/score/score_recorder.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -116,6 +117,7 @@ void ScoreRecorder::startStep() {
     if (LevelScore* level = rules.at(Menu::levelNo)) {
         limits_.assign(level->rules.limits.size(), {});
         junctionDone_.assign(level->rules.junctions.size(), false);
+        seenPieces_.clear();
     }
 }
 
@@ -181,8 +183,13 @@ void ScoreRecorder::watchSpeed(const ScoreRules& r, double dt) {
     for (std::size_t i = 0; i < r.limits.size() && i < limits_.size(); ++i) {
         LimitState& s = limits_[i];
         if (!s.reached) {
-            SceneObject* from = scene().findObject(r.limits[i].from);
-            auto* volume = from ? from->find<BoxCollider>() : nullptr;
+            // Looked up by name again only when the scene's objects changed since.
+            const std::uint64_t version = scene().structureVersion() + 1;
+            if (s.foundAt != version) {
+                s.from = scene().findObject(r.limits[i].from);
+                s.foundAt = version;
+            }
+            auto* volume = s.from ? s.from->find<BoxCollider>() : nullptr;
             s.reached = body && volume && body->worldBounds().overlaps(volume->worldBounds());
         } else if (moving) {
             s.runSince += kmh / kKmhPerMs * dt;
@@ -212,10 +219,24 @@ void ScoreRecorder::watchJunctions(const ScoreRules& r) {
     Train* train = object ? object->find<Train>() : nullptr;
     const TrackNetwork* track = train ? train->track() : nullptr;
     if (!track) return;
-    for (std::size_t j = 0; j < r.junctions.size() && j < junctionDone_.size(); ++j) {
+    const std::size_t junctions = std::min(r.junctions.size(), junctionDone_.size());
+    bool open = false;
+    for (std::size_t j = 0; j < junctions && !open; ++j) open = !junctionDone_[j];
+    if (!open) return;
+    // The pieces the cars stand on, front to back. While they are the ones the
+    // last look found on the same track and rules, no open junction can be
+    // decided now: it would have been then.
+    carPieces_.clear();
+    for (std::size_t car = 0; car < train->carCount(); ++car)
+        carPieces_.push_back(train->carLocation(car).piece);
+    if (track == seenTrack_ && &r == seenRules_ && carPieces_ == seenPieces_) return;
+    seenPieces_.swap(carPieces_);
+    seenTrack_ = track;
+    seenRules_ = &r;
+    for (std::size_t j = 0; j < junctions; ++j) {
         if (junctionDone_[j]) continue;
-        for (std::size_t car = 0; car < train->carCount(); ++car) {
-            const std::string_view piece = track->pieceId(train->carLocation(car).piece);
+        for (const PieceIndex index : seenPieces_) {
+            const std::string_view piece = track->pieceId(index);
             if (piece == r.junctions[j].want) {
                 tally_.rightJunctions.push_back(r.junctions[j].name);
             } else if (piece == r.junctions[j].other) {

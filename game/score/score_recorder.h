@@ -22,11 +22,13 @@
 //     and no stop panel asked for it, it is an emergency brake of the player's;
 //   - the close-doors button and the level's boarding group: doors closed
 //     while the group still boards are closed early.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "game/score/score_rules.h"
+#include "packages/rail/track/track_location.h"
 #include "platform/scene/component.h"
 #include "platform/scene/kind_registry.h"
 #include "platform/scene/ref.h"
@@ -40,6 +42,7 @@ class LevelScore;
 class ScoreCardView;
 class Slider;
 class Toggle;
+class TrackNetwork;
 
 class ScoreRecorder : public Component {
   public:
@@ -92,6 +95,10 @@ class ScoreRecorder : public Component {
     struct LimitState {
         bool reached = false;
         double runSince = 0;  // metres run since reaching it
+        // The limit's start object as findObject answered at scene structure version
+        // foundAt - 1 (0: not looked up yet).
+        SceneObject* from = nullptr;
+        std::uint64_t foundAt = 0;
     };
     void watchPrompts(double now);
     void watchSpeed(const ScoreRules& rules, double dt);
@@ -102,6 +109,11 @@ class ScoreRecorder : public Component {
     ScoreCard card_;
     std::vector<LimitState> limits_;
     std::vector<bool> junctionDone_;
+    // The cars' pieces at watchJunctions' last look, on that track and by those rules, and its
+    // reused list.
+    std::vector<PieceIndex> seenPieces_, carPieces_;
+    const TrackNetwork* seenTrack_ = nullptr;
+    const ScoreRules* seenRules_ = nullptr;
     float lastLever_ = 1;
     bool lastBrake_ = false;
     double lastKmh_ = 0;

@@ -62,9 +62,13 @@ void LocomotiveController::describe(KindBuilder<LocomotiveController>& k) {
         .operation("toggleBell", &L::toggleBell);
 }
 
-void LocomotiveController::traceWrite(const char* field, TraceValue value) {
-    if (scene().tracing())
-        scene().record(TraceKind::TrainControl, object().name() + "/" + field, std::move(value));
+// Inline: without a trace a write costs one test (every caller is in this file).
+inline void LocomotiveController::traceWrite(const char* field, TraceValue value) {
+    if (object().scene().tracing()) recordWrite(field, std::move(value));
+}
+
+void LocomotiveController::recordWrite(const char* field, TraceValue value) {
+    scene().record(TraceKind::TrainControl, object().name() + "/" + field, std::move(value));
 }
 
 bool LocomotiveController::acceptNumber(const char* field, float value) {

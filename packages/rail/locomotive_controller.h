@@ -92,6 +92,7 @@ class LocomotiveController final : public Component {
 
   private:
     void traceWrite(const char* field, TraceValue value);
+    void recordWrite(const char* field, TraceValue value);
     // False, after a log line, for a value that is not a finite number.
     bool acceptNumber(const char* field, float value);
     // Plays the engine sound while the engine is on, stops it otherwise.

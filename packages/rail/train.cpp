@@ -1,6 +1,7 @@
 #include "packages/rail/train.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "packages/rail/rail_network.h"
@@ -72,6 +73,7 @@ const TrackNetwork* Train::track() const {
 
 bool Train::placeAtStart() {
     placed_ = false;
+    cars_.clear();
     RailNetwork* rail = need(network);
     if (!rail) return false;
     const std::string name = "Train \"" + object().name() + "\": ";
@@ -130,6 +132,12 @@ TrackMove Train::move(double metres) {
 }
 
 TrackLocation Train::carLocation(std::size_t index) const {
+    if (index < cars_.size() && std::bit_cast<std::uint32_t>(couplingDistance) == carsCoupling_)
+        return cars_[index];
+    return locate(index);
+}
+
+TrackLocation Train::locate(std::size_t index) const {
     return index == 0 ? path_.head()
                       : path_.locationBehind(static_cast<double>(couplingDistance) *
                                              static_cast<double>(index));
@@ -141,10 +149,18 @@ bool Train::hasCar(const SceneObject& car) const {
 
 void Train::placeCars() {
     const TrackNetwork& net = network->network();
-    place(object(), net, path_.head());
-    for (std::size_t i = 0; i < wagons.size(); ++i)
-        if (SceneObject* wagon = wagons.at(static_cast<long long>(i)))
-            place(*wagon, net, carLocation(i + 1));
+    // The locations are kept for whoever asks until the path moves again.
+    const std::size_t n = carCount();
+    if (cars_.size() != n) cars_.resize(n);
+    carsCoupling_ = std::bit_cast<std::uint32_t>(couplingDistance);
+    TrackLocation* at = cars_.data();
+    at[0] = path_.head();
+    place(object(), net, at[0]);
+    for (std::size_t i = 1; i < n; ++i) {
+        at[i] = locate(i);
+        if (SceneObject* wagon = wagons.at(static_cast<long long>(i - 1)))
+            place(*wagon, net, at[i]);
+    }
 }
 
 void Train::wakeUpStep() {

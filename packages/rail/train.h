@@ -14,7 +14,9 @@
 // Each car carries a RigidBody and a BoxCollider so that it enters trigger volumes; cars are
 // placed without trace events (they move every step).
 #include <cstddef>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "packages/rail/track/track_path.h"
 #include "platform/scene/component.h"
@@ -65,9 +67,16 @@ class Train final : public Component {
   private:
     double length() const;
     void placeCars();
+    // Where car `index` stands on the path now.
+    TrackLocation locate(std::size_t index) const;
 
     TrackPath path_{0};
     bool placed_ = false;
+    // Every car's location as placeCars found it, at the coupling distance whose bits are
+    // carsCoupling_; empty before placement. The path moves only in placeAtStart and move,
+    // and both place the cars again.
+    std::vector<TrackLocation> cars_;
+    std::uint32_t carsCoupling_ = 0;
 };
 
 }  // namespace ts

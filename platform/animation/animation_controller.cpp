@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/content/json.h"
 #include "platform/engine/engine.h"
@@ -116,7 +117,18 @@ void AnimationController::showPoseAt(double to) {
     Vec3 p = lerp(before->position, after->position, t);
     Vec3 r = lerp(before->rotation, after->rotation, t);
     SceneObject& o = object();
-    Quat q = Quat::fromEuler(r);
+    // A pose the object holds already is not placed again (a finished clip holds its last
+    // pose): from the same pose, with neither the object nor anything above it placed since,
+    // placing would write the same local placement.
+    if (posed_ && !o.placedSince(posedAt_) && std::memcmp(&p, &posedPosition_, sizeof p) == 0 &&
+        std::memcmp(&r, &turnAngles_, sizeof r) == 0)
+        return;
+    if (!turnMade_ || std::memcmp(&r, &turnAngles_, sizeof r) != 0) {
+        turn_ = Quat::fromEuler(r);
+        turnAngles_ = r;
+        turnMade_ = true;
+    }
+    const Quat q = turn_;
     if (o.parent()) {
         Vec3 pp;
         Quat pr;
@@ -125,6 +137,9 @@ void AnimationController::showPoseAt(double to) {
     } else {
         o.placeSilently(p, q);
     }
+    posed_ = true;
+    posedPosition_ = p;
+    posedAt_ = SceneObject::placementClock();
 }
 
 }  // namespace ts

@@ -3,6 +3,7 @@
 // from the start each time it is enabled. A clip is a list of keys at times
 // (seconds): a local position and rotation (interpolated between keys) and
 // activation flags of named children (applied when their key is passed).
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,15 @@ class AnimationController final : public Component {
   private:
     void apply(double from, double to);
     double time_ = 0;
+    // The rotation of the last pose from its Euler angles: most clips only move, so the angles
+    // stay the same and the rotation is made again only when their bits change.
+    bool turnMade_ = false;
+    Vec3 turnAngles_;
+    Quat turn_;
+    // The pose position last placed, at placement stamp posedAt_ (its angles are turnAngles_).
+    bool posed_ = false;
+    Vec3 posedPosition_;
+    std::uint64_t posedAt_ = 0;
 };
 
 }  // namespace ts

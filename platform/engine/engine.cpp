@@ -134,6 +134,7 @@ void Engine::endAllScenes() {
     // Each scene's disable steps run while every scene still exists.
     for (auto& s : scenes_) s->end();
     scenes_.clear();
+    ++sceneEnds_;
 }
 
 Scene* Engine::buildScene(int index, std::string& error) {
@@ -204,25 +205,14 @@ void Engine::runFrame(double realSeconds) {
     clock_.realTime += realSeconds;
     clock_.scaledTime += clock_.frameTime;
 
-    // Scenes may be replaced by a step; walk a snapshot of the pointers and
-    // skip scenes that ended meanwhile. The snapshot lives on the stack for the
-    // usual one or two scenes: a frame allocates nothing of its own.
+    // Scenes may be replaced by a step: a pass runs on the scenes loaded when it
+    // began that are still loaded. A scene is only added at the end of the list
+    // and all end at once, so the pass stops when they ended and otherwise the
+    // first n are the ones it began with.
     auto each = [this](auto&& fn) {
-        constexpr std::size_t kOnStack = 8;
-        Scene* onStack[kOnStack];
-        std::vector<Scene*> onHeap;
         const std::size_t n = scenes_.size();
-        Scene** snapshot = onStack;
-        if (n > kOnStack) {
-            onHeap.resize(n);
-            snapshot = onHeap.data();
-        }
-        for (std::size_t i = 0; i < n; ++i) snapshot[i] = scenes_[i].get();
-        for (std::size_t i = 0; i < n; ++i) {
-            Scene* s = snapshot[i];
-            if (std::any_of(scenes_.begin(), scenes_.end(), [s](auto& p) { return p.get() == s; }))
-                fn(*s);
-        }
+        const std::uint64_t ends = sceneEnds_;
+        for (std::size_t i = 0; i < n && ends == sceneEnds_; ++i) fn(*scenes_[i]);
     };
 
     accumulator_ += clock_.frameTime;

@@ -14,6 +14,7 @@
 //   6. destruction, then scene loads that fell due.
 // Pending start steps run before each pass of physics, frame and late steps,
 // so a component enabled during one pass starts before any step of its own.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -177,7 +178,10 @@ class Engine {
 
     // Logs `line` and keeps it as the load failure when it is the first.
     void failLoad(const std::string& line);
+    // Only appended to or cleared (endAllScenes, which counts in sceneEnds_):
+    // runFrame's passes rely on it.
     std::vector<std::unique_ptr<Scene>> scenes_;
+    std::uint64_t sceneEnds_ = 0;
     std::string requestedScene_;
     bool sceneRequested_ = false;
     std::vector<std::unique_ptr<PendingLoad>> loads_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/physics/box_collider.h"
 #include "platform/physics/rigid_body.h"
@@ -16,8 +17,14 @@ std::int64_t PhysicsWorld::cellKey(int x, int y, int z) {
     return (u(x) << 42) | (u(y) << 21) | u(z);
 }
 
-static int cellOf(float v) {
-    return static_cast<int>(std::floor(v / PhysicsWorld::kCellSize));
+// floor(v / kCellSize) as an int, without the library floor (a long sequence
+// on targets without a rounding instruction): the conversion truncates toward
+// zero, so a negative quotient with a fraction steps down one. Every float of
+// 2^23 and beyond is whole, so the conversion back is exact where it matters.
+int PhysicsWorld::cellOf(float v) {
+    const float q = v / kCellSize;
+    const int i = static_cast<int>(q);
+    return static_cast<float>(i) > q && i != std::numeric_limits<int>::min() ? i - 1 : i;
 }
 
 void PhysicsWorld::insert(BoxCollider& volume) {

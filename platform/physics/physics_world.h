@@ -17,6 +17,8 @@ class Scene;
 class PhysicsWorld {
   public:
     static constexpr float kCellSize = 16.0f;
+    // The grid cell along one axis that holds the coordinate `v`: floor(v / kCellSize).
+    static int cellOf(float v);
 
     void add(BoxCollider& collider);
     void remove(BoxCollider& collider);

@@ -13,6 +13,7 @@ KindRegistry& kindsOf(Scene& scene) {
 
 Scene::Scene(Engine& engine, std::string name, int buildIndex)
     : engine_(&engine),
+      trace_(&engine.trace()),
       name_(std::move(name)),
       buildIndex_(buildIndex),
       startTime_(engine.time()),
@@ -36,6 +37,7 @@ SceneObject& Scene::createObject(std::string name, SceneObject* parent) {
     } else {
         roots_.push_back(&o);
     }
+    ++structure_;
     o.refreshHierarchy();
     return o;
 }
@@ -57,12 +59,8 @@ void Scene::setSkyMaterial(std::string material) {
     sky_ = std::move(material);
 }
 
-void Scene::record(TraceKind kind, std::string_view object, TraceValue value) const {
+void Scene::recordNow(TraceKind kind, std::string_view object, TraceValue value) const {
     engine_->record(this, kind, object, std::move(value));
-}
-
-bool Scene::tracing() const {
-    return engine_->trace().enabled();
 }
 
 void Scene::unroot(SceneObject& o) {
@@ -102,8 +100,7 @@ void Scene::end() {
     scheduler_.clear();
 }
 
-void Scene::runPendingStarts() {
-    if (pendingStarts_.empty()) return;
+void Scene::startPending() {
     // Components queued while this pass runs start in the same pass.
     for (std::size_t i = 0; i < pendingStarts_.size(); ++i) {
         Component* c = pendingStarts_[i];
@@ -147,7 +144,8 @@ void Scene::compact(List which) {
     holes_[which] = false;
 }
 
-void Scene::runList(List which, void (Component::*step)()) {
+template <void (Component::*Step)()>
+void Scene::runSteps(List which) {
     auto& list = lists_[which];
     // Components added during the pass run from the next pass on.
     const std::size_t n = list.size();
@@ -155,28 +153,22 @@ void Scene::runList(List which, void (Component::*step)()) {
     for (std::size_t i = 0; i < n; ++i) {
         Component* c = list[i];
         if (!c) continue;
-        (c->*step)();
+        (c->*Step)();
         if (!destroyQueue_.empty()) flushDestroyed();
     }
     --passDepth_[which];
     if (holes_[which] && passDepth_[which] == 0) compact(which);
 }
 
-void Scene::runFrameSteps() {
-    runList(kFrame, &Component::frameStep);
-}
-void Scene::runPhysicsSteps() {
-    runList(kPhysics, &Component::physicsStep);
-}
-void Scene::runLateSteps() {
-    runList(kLate, &Component::lateStep);
-}
+template void Scene::runSteps<&Component::frameStep>(List);
+template void Scene::runSteps<&Component::physicsStep>(List);
+template void Scene::runSteps<&Component::lateStep>(List);
 
 void Scene::queueDestroy(SceneObject& o) {
     destroyQueue_.push_back(&o);
 }
 
-void Scene::flushDestroyed() {
+void Scene::flushQueue() {
     while (!destroyQueue_.empty()) {
         std::vector<SceneObject*> batch;
         batch.swap(destroyQueue_);

@@ -3,6 +3,7 @@
 // sequences and delayed calls, its physics world and its rendering settings.
 // Everything in it ends with it.
 #include <any>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -34,6 +35,9 @@ class Scene {
     SceneObject& createObject(std::string name, SceneObject* parent = nullptr);
     // The first object of that name in hierarchy order (destroyed ones excluded).
     SceneObject* findObject(std::string_view name) const;
+    // Changes whenever findObject could answer differently: an object created, destroyed,
+    // renamed or moved to another parent. Callers keep an answer while it stays.
+    std::uint64_t structureVersion() const { return structure_; }
     const std::vector<SceneObject*>& roots() const { return roots_; }
     // Every object ever created in the scene, destroyed ones included, in creation order.
     const std::vector<std::unique_ptr<SceneObject>>& allObjects() const { return objects_; }
@@ -59,17 +63,26 @@ class Scene {
     bool ending() const { return ending_; }
     void begin();  // wake-up and enable steps of everything active
     void end();    // disable steps, then every run and pending call ends
-    void runPendingStarts();
-    void runFrameSteps();
-    void runPhysicsSteps();
-    void runLateSteps();
-    void flushDestroyed();
+    // The passes over the steps, pending starts and destroyed objects; inline
+    // tests first, since most lists of most scenes are empty in most frames.
+    void runPendingStarts() {
+        if (!pendingStarts_.empty()) startPending();
+    }
+    void runFrameSteps() { runList<&Component::frameStep>(kFrame); }
+    void runPhysicsSteps() { runList<&Component::physicsStep>(kPhysics); }
+    void runLateSteps() { runList<&Component::lateStep>(kLate); }
+    void flushDestroyed() {
+        if (!destroyQueue_.empty()) flushQueue();
+    }
 
-    // Records a write in the trace, attributed to this scene.
-    void record(TraceKind kind, std::string_view object, TraceValue value = {}) const;
+    // Records a write in the trace, attributed to this scene. Inline, so that
+    // without a trace a write costs one test and no value is passed on.
+    void record(TraceKind kind, std::string_view object, TraceValue value = {}) const {
+        if (tracing()) recordNow(kind, object, std::move(value));
+    }
     // True when the engine keeps a trace: callers skip building labels and
     // values that no trace records.
-    bool tracing() const;
+    bool tracing() const { return trace_->enabled(); }
 
   private:
     friend class SceneObject;
@@ -77,13 +90,23 @@ class Scene {
     enum List { kFrame = 0, kPhysics = 1, kLate = 2 };
     void addToLists(Component& c);
     void removeFromLists(Component& c);
-    void runList(List which, void (Component::*step)());
+    // The step is a template argument: each list's loop calls it as a plain virtual call.
+    template <void (Component::*Step)()>
+    void runList(List which) {
+        if (!lists_[which].empty()) runSteps<Step>(which);
+    }
+    template <void (Component::*Step)()>
+    void runSteps(List which);
+    void startPending();
+    void flushQueue();
     void compact(List which);
     void queueDestroy(SceneObject& o);
     void queueStart(Component& c) { pendingStarts_.push_back(&c); }
     void unroot(SceneObject& o);
+    void recordNow(TraceKind kind, std::string_view object, TraceValue value) const;
 
     Engine* engine_;
+    const Trace* trace_;  // the engine's
     std::string name_;
     int buildIndex_;
     double startTime_ = 0;
@@ -93,6 +116,7 @@ class Scene {
     std::vector<std::any> levels_;
     std::vector<std::unique_ptr<SceneObject>> objects_;
     std::vector<SceneObject*> roots_;
+    std::uint64_t structure_ = 0;
     std::vector<Component*> lists_[3];
     bool holes_[3] = {false, false, false};
     int passDepth_[3] = {0, 0, 0};

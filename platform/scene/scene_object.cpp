@@ -44,6 +44,11 @@ void SceneObject::refreshHierarchy() {
     for (std::size_t i = 0; i < children_.size(); ++i) children_[i]->refreshHierarchy();
 }
 
+void SceneObject::rename(std::string name) {
+    name_ = std::move(name);
+    ++scene_->structure_;
+}
+
 void SceneObject::setParent(SceneObject* parent, bool keepWorld) {
     if (parent == this) return;
     for (SceneObject* p = parent; p; p = p->parent_)
@@ -59,6 +64,7 @@ void SceneObject::setParent(SceneObject* parent, bool keepWorld) {
     }
     parent_ = parent;
     markPlaced();
+    ++scene_->structure_;
     if (parent_) {
         parent_->children_.push_back(this);
     } else {
@@ -132,8 +138,8 @@ void SceneObject::setWorldRotation(Quat q) {
         scene_->record(TraceKind::LocalRotation, name_, localRotation_.toEuler());
 }
 
-void SceneObject::rotateLocal(Vec3 axis, float degrees) {
-    localRotation_ = (localRotation_ * Quat::axisAngle(axis, degrees)).normalized();
+void SceneObject::turnLocal(Quat turn) {
+    localRotation_ = (localRotation_ * turn).normalized();
     markPlaced();
     if (scene_->tracing())
         scene_->record(TraceKind::LocalRotation, name_, localRotation_.toEuler());
@@ -183,6 +189,7 @@ void SceneObject::markDestroyed() {
     // By index: a disable step may add children or components.
     for (std::size_t i = 0; i < children_.size(); ++i) children_[i]->markDestroyed();
     destroyed_ = true;
+    ++scene_->structure_;
     refreshHierarchy();
     // Weak references to the object and its components read null from now on,
     // and the timed sequences of its components end.

@@ -27,7 +27,7 @@ class SceneObject {
 
     Scene& scene() const { return *scene_; }
     const std::string& name() const { return name_; }
-    void rename(std::string name) { name_ = std::move(name); }
+    void rename(std::string name);
     const std::string& tag() const { return tag_; }
     void setTag(std::string tag) { tag_ = std::move(tag); }
 
@@ -63,7 +63,9 @@ class SceneObject {
     void setWorldPosition(Vec3 p);
     void setWorldRotation(Quat q);
     // Turns the object about one of its own axes by `degrees`.
-    void rotateLocal(Vec3 axis, float degrees);
+    void rotateLocal(Vec3 axis, float degrees) { turnLocal(Quat::axisAngle(axis, degrees)); }
+    // Turns the object by `turn` about its own axes (rotateLocal with the turn made already).
+    void turnLocal(Quat turn);
     // Moves without recording in the trace (the rail vehicles move every step).
     void placeSilently(Vec3 worldPosition, Quat worldRotation);
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -316,6 +317,50 @@ struct FirstOfAName : Component {
 struct SecondOfAName : Component {
     static constexpr const char* kindName = "Shared";
 };
+
+// The structure version is what keeps an answer of findObject valid: every
+// change that can alter an answer moves it, placing and switching do not.
+TEST(Scene, StructureVersionMovesWithEveryChangeFindObjectSees) {
+    struct Case {
+        const char* name;
+        std::function<void(Scene&)> act;
+        bool moves;
+    };
+    const std::vector<Case> cases = {
+        {"object created", [](Scene& s) { s.createObject("Wagon"); }, true},
+        {"object renamed", [](Scene& s) { s.findObject("Coach")->rename("Wagon"); }, true},
+        {"object moved to another parent",
+         [](Scene& s) { s.findObject("Coach")->setParent(s.findObject("Depot")); }, true},
+        {"object destroyed",
+         [](Scene& s) {
+             s.findObject("Wagon")->destroy();
+             s.flushDestroyed();
+         },
+         true},
+        {"object placed",
+         [](Scene& s) {
+             s.findObject("Wagon")->setLocalPosition({1, 2, 3});
+         },
+         false},
+        {"object switched off", [](Scene& s) { s.findObject("Wagon")->setActive(false); }, false},
+    };
+    for (const Case& tc : cases) {
+        SCOPED_TRACE(tc.name);
+        test::EngineFixture f;
+        Scene& s = f.loadScene("Yard", [](Scene& sc) {
+            SceneObject& depot = sc.createObject("Depot");
+            sc.createObject("Wagon", &depot);
+            sc.createObject("Coach");
+        });
+        const SceneObject* before = s.findObject("Wagon");
+        const std::uint64_t version = s.structureVersion();
+        tc.act(s);
+        EXPECT_EQ(s.structureVersion() != version, tc.moves);
+        if (s.findObject("Wagon") != before) {
+            EXPECT_NE(s.structureVersion(), version) << "a changed answer moves the version";
+        }
+    }
+}
 
 TEST(Kinds, TwoKindsOfOneNameBothStayRegistered) {
     test::EngineFixture f;

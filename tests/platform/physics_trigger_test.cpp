@@ -1,6 +1,6 @@
 // Trigger volumes: one entry per pass of a body, nothing from disarmed volumes,
-// entries delivered to both sides, destruction inside a handler, and the cost
-// of a long route of volumes.
+// entries delivered to both sides, destruction inside a handler, the grid cells
+// and the cost of a long route of volumes.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/physics/box_collider.h"
+#include "platform/physics/physics_world.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/scene/scene.h"
 #include "support/engine_fixture.h"
@@ -269,6 +270,20 @@ TEST(ColliderBounds, MatchTheFullRotationBitForBit) {
         ASSERT_EQ(std::memcmp(&b.min, &lo, sizeof lo), 0) << "turn " << i;
         // NOLINTNEXTLINE(bugprone-suspicious-memory-comparison)
         ASSERT_EQ(std::memcmp(&b.max, &hi, sizeof hi), 0) << "turn " << i;
+    }
+}
+
+TEST(GridCells, CellOfIsTheFloorOfTheQuotient) {
+    const float k = PhysicsWorld::kCellSize;
+    const float cases[] = {0.0f,   -0.0f,        1e-30f,      -1e-30f,        15.999999f, 16.0f,
+                           -16.0f, -16.000002f,  -15.999999f, 0.5f,           -0.5f,      -8.0f,
+                           1e6f,   -1e6f - 0.5f, 3.0e9f,      -3.0e9f / 2.0f, 8.5e8f,     -8.5e8f};
+    for (float v : cases)
+        EXPECT_EQ(PhysicsWorld::cellOf(v), static_cast<int>(std::floor(v / k))) << v;
+    // Every quarter metre over a stretch of negative and positive cells.
+    for (int i = -2000; i <= 2000; ++i) {
+        const float v = static_cast<float>(i) * 0.25f - 0.1f;
+        ASSERT_EQ(PhysicsWorld::cellOf(v), static_cast<int>(std::floor(v / k))) << v;
     }
 }
 

@@ -1,5 +1,6 @@
 // A train on its route: switch triggers set junctions, wagons follow the locomotive through
-// them in both directions of travel, and every car enters each trigger volume once per pass.
+// them in both directions of travel, the cars' locations follow each move, and every car
+// enters each trigger volume once per pass.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -139,6 +140,21 @@ TEST(TrainRoute, WagonsFollowTheLocomotiveThroughTheJunction) {
         for (std::size_t car = 0; car < start.size(); ++car)
             EXPECT_NEAR(r.train->carLocation(car).s, start[car].s, 1e-6) << car;
     }
+}
+
+// The cars' locations are kept between moves; they answer for the coupling
+// distance they were found at only.
+TEST(TrainRoute, CarLocationsFollowMovesAndTheCouplingDistance) {
+    RailRig r({});
+    EXPECT_NEAR(r.train->carLocation(1).s, 980, 1e-9);
+    EXPECT_NEAR(r.train->carLocation(4).s, 920, 1e-9);
+    r.train->couplingDistance = 10;
+    EXPECT_NEAR(r.train->carLocation(1).s, 990, 1e-9) << "a new distance is not a kept one";
+    EXPECT_NEAR(r.train->carLocation(4).s, 960, 1e-9);
+    r.train->move(5);
+    EXPECT_NEAR(r.train->carLocation(0).s, 1005, 1e-9);
+    EXPECT_NEAR(r.train->carLocation(1).s, 995, 1e-9);
+    EXPECT_NEAR(r.train->carLocation(4).s, 965, 1e-9);
 }
 
 TEST(TrainRoute, BankingRollsTheCars) {

@@ -26,6 +26,8 @@ void registerGameKinds(KindRegistry& kinds) {
     kinds.add<TextLabel>();
     kinds.add<ScreenRect>();
     kinds.add<LargeTextRect>();
+    kinds.add<SmallScreenRect>();
+    kinds.add<ScreenPages>();
     kinds.add<SoundSource>();
     kinds.add<AnimationController>();
     // What the window draws: points of view and procedural models.

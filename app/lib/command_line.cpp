@@ -148,6 +148,11 @@ const std::vector<OptionInfo>& optionSpecs() {
              a.measureFrames = static_cast<int>(*n);
              return "";
          }},
+        {"--split", false, false,
+         [](RunArguments& a, std::string_view) {
+             a.measureSplit = true;
+             return std::string();
+         }},
     };
     return options;
 }
@@ -260,6 +265,8 @@ CommandLineResult parseCommandLine(const std::vector<std::string_view>& args) {
         else if (line.run.outFile.empty())
             result.error = "shot needs --out FILE.png";
     }
+    if (result.ok() && line.run.measureSplit && line.run.measureFrames == 0)
+        result.error = "--split is an option of --measure";
     return result;
 }
 
@@ -321,6 +328,8 @@ Options of shot (also --scene, --level, --script, --fps, --no-ads, --store,
   --out FILE      The PNG to write (required).
   --measure N     Then play and draw N more frames and print their timings
                   (see docs/performance-window.md).
+  --split         With --measure: finish the GL work after the world and
+                  after the HUD of each frame and time them apart.
 
 Options of check-content:
   --content DIR   Content directory holding build_list.json.

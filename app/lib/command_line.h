@@ -33,6 +33,7 @@ struct RunArguments {
     int width = 1280, height = 720;  // --size WxH
     std::string outFile;             // --out FILE.png
     int measureFrames = 0;           // --measure N: frame timings after the picture
+    bool measureSplit = false;       // --split: world and HUD timed apart
 };
 
 struct CommandLine {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 
 #include "packages/render/gl/render_target.h"
 #include "packages/render/renderer.h"
@@ -26,42 +27,85 @@ class ShotBackend : public HeadlessBackend {
     std::ostream* log_;
 };
 
+// CPU time used so far, milliseconds: by the whole process (the software
+// renderer's threads included), or by the calling thread.
+double cpuMilliseconds(clockid_t clock) {
+    timespec t{};
+    clock_gettime(clock, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
 double percentile(std::vector<double> v, double p) {
+    if (v.empty()) return 0;
     std::sort(v.begin(), v.end());
     return v[std::min(v.size() - 1, static_cast<std::size_t>(p * static_cast<double>(v.size())))];
 }
 
 // Frame time split into the game's frame (simulation) and the drawing, with
-// the GL work finished inside the frame.
+// the GL work finished inside the frame; with `measureSplit`, the drawing is
+// split further into the world's calls issued, the world drawn and the HUD.
 void measure(GameSession& session, Renderer& renderer, int w, int h, const ShotOptions& options) {
     using Clock = std::chrono::steady_clock;
-    std::vector<double> frame, sim, draw, hud, draws, triangles;
-    for (int i = 0; i < options.measureFrames; ++i) {
+    const auto n = static_cast<std::size_t>(options.measureFrames);
+    std::vector<double> frame, sim, draw, hud, draws, triangles, issued, world, overlay,
+        redrawnFrames, mainCpu;
+    std::size_t partly = 0;
+    for (auto* v :
+         {&frame, &sim, &draw, &hud, &draws, &triangles, &issued, &world, &overlay, &mainCpu})
+        v->reserve(n);
+    renderer.setTimingSplit(options.measureSplit);
+    // CPU time is the work done, whatever else the machine runs meanwhile;
+    // the frame times are what a player sees on this machine as it is.
+    double processStart = cpuMilliseconds(CLOCK_PROCESS_CPUTIME_ID);
+    for (std::size_t i = 0; i < n; ++i) {
+        double mainStart = cpuMilliseconds(CLOCK_THREAD_CPUTIME_ID);
         auto t0 = Clock::now();
         session.advance(1.0 / options.fps);
         auto t1 = Clock::now();
         renderer.render(session.engine(), w, h);
         renderer.gl().Finish();
         auto t2 = Clock::now();
-        hud.push_back(renderer.stats().hudMilliseconds);
-        draws.push_back(renderer.stats().drawCalls);
-        triangles.push_back(static_cast<double>(renderer.stats().worldTriangles));
+        mainCpu.push_back(cpuMilliseconds(CLOCK_THREAD_CPUTIME_ID) - mainStart);
+        const RenderStats& stats = renderer.stats();
+        hud.push_back(stats.hudMilliseconds);
+        draws.push_back(stats.drawCalls);
+        triangles.push_back(static_cast<double>(stats.worldTriangles));
         sim.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
         draw.push_back(std::chrono::duration<double, std::milli>(t2 - t1).count());
         frame.push_back(std::chrono::duration<double, std::milli>(t2 - t0).count());
+        if (stats.hudRedrawn) redrawnFrames.push_back(frame.back());
+        if (stats.hudPartly) ++partly;
+        issued.push_back(stats.worldIssuedMs);
+        world.push_back(stats.worldDrawnMs - stats.worldIssuedMs);
+        overlay.push_back(stats.hudDrawnMs - stats.worldDrawnMs);
     }
-    char line[512];
+    double processCpu =
+        (cpuMilliseconds(CLOCK_PROCESS_CPUTIME_ID) - processStart) / static_cast<double>(n);
+    renderer.setTimingSplit(false);
+    char line[1024];
     std::snprintf(line, sizeof line,
                   "%d frames at %dx%d on %s\nframe ms: median %.2f, p99 %.2f\nsimulation ms: "
                   "median %.3f, p99 %.3f\n"
                   "drawing ms (world + HUD + GL finish): median %.2f, p99 %.2f\nHUD build ms (CPU, "
                   "part of drawing): median %.3f\n"
-                  "world: median %.0f draw calls, %.0f triangles\n",
+                  "HUD redrawn in %zu frames, %zu of them in part (their frame ms: median %.2f)\n"
+                  "world: median %.0f draw calls, %.0f triangles\n"
+                  "CPU ms per frame: all threads %.2f (mean), the game's thread median %.2f\n",
                   options.measureFrames, w, h, renderer.describe().c_str(), percentile(frame, 0.5),
                   percentile(frame, 0.99), percentile(sim, 0.5), percentile(sim, 0.99),
                   percentile(draw, 0.5), percentile(draw, 0.99), percentile(hud, 0.5),
-                  percentile(draws, 0.5), percentile(triangles, 0.5));
+                  redrawnFrames.size(), partly, percentile(redrawnFrames, 0.5),
+                  percentile(draws, 0.5), percentile(triangles, 0.5), processCpu,
+                  percentile(mainCpu, 0.5));
     *options.report << line;
+    if (options.measureSplit) {
+        std::snprintf(line, sizeof line,
+                      "split ms: world calls issued median %.2f, p99 %.2f; world rasterised "
+                      "median %.2f, p99 %.2f; HUD and ads median %.2f, p99 %.2f\n",
+                      percentile(issued, 0.5), percentile(issued, 0.99), percentile(world, 0.5),
+                      percentile(world, 0.99), percentile(overlay, 0.5), percentile(overlay, 0.99));
+        *options.report << line;
+    }
 }
 
 }  // namespace

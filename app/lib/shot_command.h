@@ -22,6 +22,8 @@ struct ShotOptions {
     // When above 0: after the picture, play and draw this many more frames
     // and write their timings to `report` (see docs/performance-window.md).
     int measureFrames = 0;
+    // Finish the GL work after the world and after the HUD and time them apart.
+    bool measureSplit = false;
     std::ostream* report = nullptr;
 };
 

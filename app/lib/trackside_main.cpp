@@ -169,6 +169,7 @@ int shot(const RunArguments& args, const ProgramEnvironment& env) {
     options.outFile = args.outFile;
     options.log = env.err;
     options.measureFrames = args.measureFrames;
+    options.measureSplit = args.measureSplit;
     options.report = env.out;
     std::string error;
     int code = takeShot(options, error);

@@ -59,23 +59,38 @@ std::unique_ptr<Renderer> Renderer::create(GlLookup lookup, GlFlavour flavour,
 }
 
 void Renderer::render(const Engine& engine, int width, int height, const HudState& hud) {
+    using Clock = std::chrono::steady_clock;
     const Gl& gl = gl_;
+    auto frameStart = Clock::now();
+    auto since = [&](Clock::time_point t) {
+        return std::chrono::duration<double, std::milli>(t - frameStart).count();
+    };
     gl.Viewport(0, 0, width, height);
     gl.ClearColor(0, 0, 0, 1);
     gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     world_->draw(engine, width, height);
-    auto start = std::chrono::steady_clock::now();
-    HudLayout layout = layoutHud(engine, width, height);
+    if (timingSplit_) {
+        stats_.worldIssuedMs = since(Clock::now());
+        gl.Finish();
+        stats_.worldDrawnMs = since(Clock::now());
+    }
+    auto start = Clock::now();
+    layoutHud(engine, width, height, layout_);
     hud_->begin(width, height);
-    drawHud(engine, layout, hud, *hud_);
+    drawHud(engine, layout_, hud, *hud_);
     drawAdPlaceholders(width, height, *hud_);
     stats_.hudVertices = hud_->vertexCount();
     stats_.smallestHudText = hud_->smallestText();
     stats_.smallestHudTextRun = hud_->smallestTextRun();
     stats_.hudMilliseconds =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    layer_->present(*hud_, width, height);
+        std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    if (!getenv("TS_NO_HUD")) layer_->present(*hud_, width, height);
     stats_.hudRedrawn = layer_->redrawn();
+    stats_.hudPartly = layer_->partial();
+    if (timingSplit_) {
+        gl.Finish();
+        stats_.hudDrawnMs = since(Clock::now());
+    }
     stats_.drawCalls = world_->stats().drawCalls + 1;
     stats_.worldTriangles = world_->stats().triangles;
     stats_.meshesSkipped = world_->stats().meshesSkipped;

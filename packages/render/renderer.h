@@ -25,7 +25,12 @@ struct RenderStats {
     long long hudVertices = 0;
     double hudMilliseconds = 0;  // CPU time laying out and building the HUD
     bool hudRedrawn = false;     // the HUD changed and was drawn afresh
-    float smallestHudText = 0;   // pixels: the smallest text of the HUD and ads
+    bool hudPartly = false;      // ... only where it changed
+    // With setTimingSplit(true), milliseconds from the start of the frame:
+    // the world's GL calls issued, the world drawn (GL finished), and the
+    // HUD and ads drawn over it (GL finished).
+    double worldIssuedMs = 0, worldDrawnMs = 0, hudDrawnMs = 0;
+    float smallestHudText = 0;  // pixels: the smallest text of the HUD and ads
     std::string smallestHudTextRun;
 };
 
@@ -44,6 +49,10 @@ class Renderer {
     // The pixels of the bound framebuffer, RGBA, top row first.
     std::vector<std::uint8_t> readPixels(int width, int height) const;
     const RenderStats& stats() const { return stats_; }
+    // Finishes the GL work after the world and after the HUD of each frame
+    // and times both (RenderStats::worldIssuedMs...): for measuring only,
+    // since it stalls the pipeline.
+    void setTimingSplit(bool on) { timingSplit_ = on; }
     // The HUD of the last frame drawn (its text runs, for probes).
     const HudBatch& hud() const { return *hud_; }
     const Gl& gl() const { return gl_; }
@@ -57,7 +66,9 @@ class Renderer {
     std::unique_ptr<WorldRenderer> world_;
     std::unique_ptr<HudBatch> hud_;
     std::unique_ptr<HudLayer> layer_;
+    HudLayout layout_;  // this frame's, its room kept between frames
     RenderStats stats_;
+    bool timingSplit_ = false;
 };
 
 // The font files the game looks for, in order: the game's own copy in the

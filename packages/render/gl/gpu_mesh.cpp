@@ -79,4 +79,11 @@ void GpuMesh::draw(const Gl& gl) const {
     gl.DrawElements(GL_TRIANGLES, count_, GL_UNSIGNED_INT, nullptr);
 }
 
+void GpuMesh::drawRange(const Gl& gl, std::uint32_t first, std::uint32_t count) const {
+    if (!count) return;
+    gl.BindVertexArray(vao_);
+    gl.DrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
+                    reinterpret_cast<const void*>(std::uintptr_t{first} * sizeof(std::uint32_t)));
+}
+
 }  // namespace ts

@@ -1,6 +1,8 @@
 #pragma once
 // A mesh uploaded to the GPU: vertex array, vertex and index buffers, and the
 // bounding sphere used to skip meshes outside the view.
+#include <cstdint>
+
 #include "packages/render/gl/gl_api.h"
 #include "packages/render/mesh/mesh_data.h"
 
@@ -19,6 +21,8 @@ class GpuMesh {
     // Replaces the contents (streamed meshes such as particles).
     void upload(const Gl& gl, const MeshData& data);
     void draw(const Gl& gl) const;
+    // Draws `count` indices from index `first`.
+    void drawRange(const Gl& gl, std::uint32_t first, std::uint32_t count) const;
     bool empty() const { return count_ == 0; }
     Vec3 centre() const { return centre_; }
     float radius() const { return radius_; }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
+#include <deque>
 
 #include "packages/render/gl/shader.h"
 #include "packages/render/hud/font.h"
@@ -149,6 +151,7 @@ void HudBatch::begin(int width, int height) {
     vertices_.clear();
     smallestText_ = 0;
     smallestTextRun_.clear();
+    for (TextRun& run : textRuns_) spareRuns_.push_back(std::move(run));
     textRuns_.clear();
     owner_ = nullptr;
 }
@@ -158,7 +161,7 @@ void HudBatch::flush() {
     vertices_.clear();
 }
 
-void HudBatch::draw() {
+void HudBatch::draw(const PixelRect* clip) {
     if (vertices_.empty()) return;
     const Gl& gl = *gl_;
     gl.Viewport(0, 0, width_, height_);
@@ -169,7 +172,12 @@ void HudBatch::draw() {
     gl.Uniform1i(atlasLoc_, 0);
     gl.Disable(GL_DEPTH_TEST);
     gl.Disable(GL_CULL_FACE);
-    gl.Disable(GL_SCISSOR_TEST);
+    if (clip) {
+        gl.Enable(GL_SCISSOR_TEST);
+        gl.Scissor(clip->x, clip->y, clip->width, clip->height);
+    } else {
+        gl.Disable(GL_SCISSOR_TEST);
+    }
     gl.Enable(GL_BLEND);
     // Colour over, alpha added up: the result is premultiplied, so that a HUD
     // drawn into a clear texture lays over the frame as it would directly.
@@ -181,6 +189,40 @@ void HudBatch::draw() {
     gl.DrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
     gl.BindVertexArray(0);
     gl.Disable(GL_BLEND);
+    gl.Disable(GL_SCISSOR_TEST);
+}
+
+bool HudBatch::changedSince(std::span<const unsigned char> before, PixelRect& changed) const {
+    if (before.size() != vertices_.size() * sizeof(V)) return false;
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    auto grow = [&](const V* t) {
+        for (int k = 0; k < 3; ++k) {
+            x0 = std::min(x0, t[k].x);
+            y0 = std::min(y0, t[k].y);
+            x1 = std::max(x1, t[k].x);
+            y1 = std::max(y1, t[k].y);
+        }
+    };
+    constexpr std::size_t kTriangle = 3 * sizeof(V);
+    for (std::size_t i = 0; i + 2 < vertices_.size(); i += 3) {
+        const unsigned char* old = before.data() + i * sizeof(V);
+        if (std::memcmp(old, &vertices_[i], kTriangle) == 0) continue;
+        V was[3];
+        std::memcpy(was, old, kTriangle);
+        grow(was);
+        grow(&vertices_[i]);
+    }
+    if (x1 < x0) {
+        changed = {};
+        return true;
+    }
+    // Whole pixels around the bounds, a pixel wider for the antialiased edges.
+    int left = std::max(0, static_cast<int>(std::floor(x0)) - 1);
+    int bottom = std::max(0, static_cast<int>(std::floor(y0)) - 1);
+    int right = std::min(width_, static_cast<int>(std::ceil(x1)) + 1);
+    int top = std::min(height_, static_cast<int>(std::ceil(y1)) + 1);
+    changed = {left, bottom, std::max(0, right - left), std::max(0, top - bottom)};
+    return true;
 }
 
 void HudBatch::markCovered(int tile, int columns, int rows,
@@ -313,12 +355,19 @@ float HudBatch::text(std::string_view s, float x, float baseline, float size, Co
                  g.v1, g.u1, g.v0, colour, band, 0, 0, 0, kText);
         pen += g.advance * k;
     }
-    if (!s.empty())
-        textRuns_.push_back(
-            {owner_,
-             size,
-             {x, baseline + font_->descent() * k, pen, baseline + font_->ascent() * k},
-             std::string(s)});
+    if (!s.empty()) {
+        // Last frame's runs lend their text's room.
+        TextRun run;
+        if (!spareRuns_.empty()) {
+            run = std::move(spareRuns_.back());
+            spareRuns_.pop_back();
+        }
+        run.owner = owner_;
+        run.size = size;
+        run.extent = {x, baseline + font_->descent() * k, pen, baseline + font_->ascent() * k};
+        run.text.assign(s);
+        textRuns_.push_back(std::move(run));
+    }
     return pen - x;
 }
 
@@ -350,34 +399,43 @@ std::vector<std::string> splitWord(const Font& font, std::string_view word, floa
     return parts;
 }
 
-// Splits into lines no wider than `width` at `size`, breaking at spaces (and,
-// with `breakWords`, inside a word wider than the line).
-std::vector<std::string> wrap(const Font& font, std::string_view text, float size, float width,
-                              bool breakWords) {
-    std::vector<std::string> lines;
+// Splits into lines no wider than `width` at `size`, breaking at spaces (the
+// space at a break is dropped) and, with `breakWords`, inside a word wider
+// than the line. Each line is a part of `text`, or of `pieces` for the
+// hyphenated parts of a broken word.
+void wrap(const Font& font, std::string_view text, float size, float width, bool breakWords,
+          std::vector<std::string_view>& lines, std::deque<std::string>& pieces) {
+    lines.clear();
+    pieces.clear();
     std::size_t start = 0;
     while (start <= text.size()) {
         std::size_t end = text.find('\n', start);
         std::string_view para = text.substr(
             start, end == std::string_view::npos ? std::string_view::npos : end - start);
-        std::string line;
+        std::string_view line;
         std::size_t pos = 0;
         while (pos <= para.size()) {
             std::size_t space = para.find(' ', pos);
-            std::string_view word = para.substr(
-                pos, space == std::string_view::npos ? std::string_view::npos : space - pos);
-            std::string candidate =
-                line.empty() ? std::string(word) : line + " " + std::string(word);
+            std::size_t wordEnd = space == std::string_view::npos ? para.size() : space;
+            std::string_view word = para.substr(pos, wordEnd - pos);
+            // The line so far with this word: the text from the line's start.
+            std::string_view candidate =
+                line.empty()
+                    ? word
+                    : para.substr(static_cast<std::size_t>(line.data() - para.data()),
+                                  wordEnd - static_cast<std::size_t>(line.data() - para.data()));
             if (!line.empty() && font.measure(candidate, size) > width) {
                 lines.push_back(line);
-                line = std::string(word);
+                line = word;
             } else {
                 line = candidate;
             }
             if (breakWords && font.measure(line, size) > width) {
                 std::vector<std::string> parts = splitWord(font, line, size, width);
-                lines.insert(lines.end(), parts.begin(), parts.end() - 1);
-                line = parts.back();
+                for (std::size_t k = 0; k + 1 < parts.size(); ++k)
+                    lines.push_back(pieces.emplace_back(std::move(parts[k])));
+                // The last part is the end of the word as it stands in the text.
+                line = line.substr(line.size() - parts.back().size());
             }
             if (space == std::string_view::npos) break;
             pos = space + 1;
@@ -387,7 +445,6 @@ std::vector<std::string> wrap(const Font& font, std::string_view text, float siz
         start = end + 1;
     }
     while (!lines.empty() && lines.back().empty()) lines.pop_back();
-    return lines;
 }
 
 }  // namespace
@@ -395,7 +452,8 @@ std::vector<std::string> wrap(const Font& font, std::string_view text, float siz
 float HudBatch::fittedSize(std::string_view s, float width, float height, float size) const {
     if (!font_ || s.empty() || width <= 2 || height <= 2) return size;
     for (int attempt = 0; attempt < 8; ++attempt) {
-        std::vector<std::string> lines = wrap(*font_, s, size, width, breakWords_);
+        std::vector<std::string_view>& lines = lines_;
+        wrap(*font_, s, size, width, breakWords_, lines, pieces_);
         float lineHeight = font_->lineHeight() * size / font_->baseSize();
         float widest = 0;
         for (const auto& l : lines) widest = std::max(widest, font_->measure(l, size));
@@ -413,7 +471,8 @@ void HudBatch::textInBox(std::string_view s, const ScreenBox& box, float size, C
     float w = box.x1 - box.x0, h = box.y1 - box.y0;
     if (w <= 2 || h <= 2) return;
     size = fittedSize(s, w, h, size);
-    std::vector<std::string> lines = wrap(*font_, s, size, w, breakWords_);
+    wrap(*font_, s, size, w, breakWords_, lines_, pieces_);
+    const std::vector<std::string_view>& lines = lines_;
     float lineHeight = font_->lineHeight() * size / font_->baseSize();
     float k = size / font_->baseSize();
     float total = lineHeight * static_cast<float>(lines.size());
@@ -429,7 +488,8 @@ void HudBatch::textInBox(std::string_view s, const ScreenBox& box, float size, C
 ScreenBox HudBatch::boxHolding(std::string_view s, const ScreenBox& box, float size) const {
     if (!font_ || s.empty()) return box;
     const float w = box.x1 - box.x0, h = box.y1 - box.y0;
-    std::vector<std::string> lines = wrap(*font_, s, size, std::max(w, 1.0f), true);
+    wrap(*font_, s, size, std::max(w, 1.0f), true, lines_, pieces_);
+    const std::vector<std::string_view>& lines = lines_;
     float widest = 0;
     for (const auto& l : lines) widest = std::max(widest, font_->measure(l, size));
     const float lineHeight = font_->lineHeight() * size / font_->baseSize();

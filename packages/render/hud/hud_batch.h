@@ -2,6 +2,7 @@
 // The HUD's 2D drawing: rounded boxes, rings, arcs, triangles and SDF text
 // collected into one vertex stream per frame and drawn in order in a single
 // pass, antialiased in the fragment shader. Pixels, y up, origin bottom-left.
+#include <deque>
 #include <span>
 #include <string>
 #include <string_view>
@@ -17,6 +18,11 @@ class Font;
 
 enum class TextAlign { Left, Centre };
 
+// Whole pixels from the bottom-left.
+struct PixelRect {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
 class HudBatch {
   public:
     bool init(const Gl& gl, const Font* font, std::string& error);
@@ -25,8 +31,9 @@ class HudBatch {
     void begin(int width, int height);
     // Sends everything to the bound framebuffer.
     void flush();
-    // Draws what was collected into the bound framebuffer, keeping it.
-    void draw();
+    // Draws what was collected into the bound framebuffer, keeping it; with
+    // `clip`, only the pixels inside it.
+    void draw(const PixelRect* clip = nullptr);
     // The collected geometry as bytes (to tell whether a frame's HUD is the last one's).
     std::span<const unsigned char> geometry() const {
         return {reinterpret_cast<const unsigned char*>(vertices_.data()),
@@ -35,6 +42,11 @@ class HudBatch {
     // Marks (1) the `tile` x `tile` pixel squares, `columns` to a row from
     // the bottom-left, that some collected triangle's bounds touch.
     void markCovered(int tile, int columns, int rows, std::vector<unsigned char>& marks) const;
+    // Where the collected geometry differs from `before` (geometry() of an
+    // earlier frame): the pixels of every triangle that changed, where it was
+    // and where it is. False when the two differ in their number of vertices
+    // (another HUD: draw it all).
+    bool changedSince(std::span<const unsigned char> before, PixelRect& changed) const;
 
     // A box with rounded corners (radius in pixels); `soft` blurs the edge
     // (shadows and glows).
@@ -107,8 +119,13 @@ class HudBatch {
     float smallestText_ = 0;
     std::string smallestTextRun_;
     std::vector<TextRun> textRuns_;
+    std::vector<TextRun> spareRuns_;  // last frame's, their text's room kept
     const void* owner_ = nullptr;
     bool breakWords_ = false;  // while textAtLeast draws into a grown box
+    // Wrapped text, room kept between frames: the lines, and the hyphenated
+    // parts of words broken to fit.
+    mutable std::vector<std::string_view> lines_;
+    mutable std::deque<std::string> pieces_;
 };
 
 }  // namespace ts

@@ -73,7 +73,7 @@ bool HudLayer::resize(int width, int height) {
 
 void HudLayer::present(HudBatch& batch, int width, int height) {
     const Gl& gl = *gl_;
-    redrawn_ = false;
+    redrawn_ = partial_ = false;
     if (width != width_ || height != height_) usable_ = resize(width, height);
     if (!usable_) {
         // No texture to draw into: straight onto the frame.
@@ -88,13 +88,26 @@ void HudLayer::present(HudBatch& batch, int width, int height) {
         gl.BindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
         gl.Viewport(0, 0, width, height);
         gl.ClearColor(0, 0, 0, 0);
-        gl.Clear(GL_COLOR_BUFFER_BIT);
-        batch.draw();
+        // The same HUD with some of its shapes changed (a dial, a slider, a
+        // number): only the pixels those shapes cover, where they were and
+        // where they are, are cleared and drawn again, everything in order.
+        PixelRect changed;
+        partial_ = !drawn_.empty() && batch.changedSince(drawn_, changed);
+        if (partial_) {
+            gl.Enable(GL_SCISSOR_TEST);
+            gl.Scissor(changed.x, changed.y, changed.width, changed.height);
+            gl.Clear(GL_COLOR_BUFFER_BIT);
+            gl.Disable(GL_SCISSOR_TEST);
+            batch.draw(&changed);
+        } else {
+            gl.Clear(GL_COLOR_BUFFER_BIT);
+            batch.draw();
+        }
         gl.BindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
         drawn_.assign(geometry.begin(), geometry.end());
         // The tiles to lay over: runs of covered tiles along each row.
         int columns = (width + kTile - 1) / kTile, rows = (height + kTile - 1) / kTile;
-        std::vector<unsigned char> marks;
+        std::vector<unsigned char>& marks = marks_;
         batch.markCovered(kTile, columns, rows, marks);
         tiles_.clear();
         for (int y = 0; y < rows; ++y)
@@ -112,6 +125,10 @@ void HudLayer::present(HudBatch& batch, int width, int height) {
                 tiles_.insert(tiles_.end(), {x0, y0, x1, y0, x1, y1, x0, y0, x1, y1, x0, y1});
                 x = end;
             }
+        // The tiles change only with the geometry: uploaded here, not every frame.
+        gl.BindBuffer(GL_ARRAY_BUFFER, vbo_);
+        gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(tiles_.size() * sizeof(float)),
+                      tiles_.data(), GL_STATIC_DRAW);
         redrawn_ = true;
     }
     compose();
@@ -131,9 +148,6 @@ void HudLayer::compose() {
     gl.Enable(GL_BLEND);
     gl.BlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     gl.BindVertexArray(vao_);
-    gl.BindBuffer(GL_ARRAY_BUFFER, vbo_);
-    gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(tiles_.size() * sizeof(float)),
-                  tiles_.data(), GL_STREAM_DRAW);
     gl.DrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(tiles_.size() / 2));
     gl.BindVertexArray(0);
     gl.Disable(GL_BLEND);

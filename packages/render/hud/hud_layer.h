@@ -27,6 +27,8 @@ class HudLayer {
     void present(HudBatch& batch, int width, int height);
     // Whether the last present drew the HUD afresh.
     bool redrawn() const { return redrawn_; }
+    // Whether that redraw covered only the part of the HUD that changed.
+    bool partial() const { return partial_; }
 
   private:
     bool resize(int width, int height);
@@ -36,9 +38,10 @@ class HudLayer {
     GLuint program_ = 0, vao_ = 0, vbo_ = 0, texture_ = 0, framebuffer_ = 0;
     GLint layerLoc_ = -1, screenLoc_ = -1;
     int width_ = 0, height_ = 0;
-    bool usable_ = false, redrawn_ = false;
+    bool usable_ = false, redrawn_ = false, partial_ = false;
     std::vector<unsigned char> drawn_;  // the geometry in the texture
     std::vector<float> tiles_;          // the quads to lay over, pixels
+    std::vector<unsigned char> marks_;  // the tiles covered
 };
 
 }  // namespace ts

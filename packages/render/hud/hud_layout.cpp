@@ -20,6 +20,25 @@ bool isHudElement(const SceneObject& o) {
            o.find<TextLabel>() || drawsOwnPanel(o);
 }
 
+int orderOf(const SceneObject* o) {
+    const ScreenRect* r = o->find<ScreenRect>();
+    return r ? r->order : 0;
+}
+
+// Appends `objects` to `stack` sorted by ScreenRect::order, equal orders in
+// hierarchy order (an insertion sort: sibling lists are short, and it needs
+// no room beyond the stack's).
+template <class Objects>
+void pushSorted(const Objects& objects, std::vector<const SceneObject*>& stack) {
+    std::size_t from = stack.size();
+    for (const SceneObject* o : objects) {
+        stack.push_back(o);
+        int order = orderOf(o);
+        for (std::size_t i = stack.size() - 1; i > from && orderOf(stack[i - 1]) > order; --i)
+            std::swap(stack[i], stack[i - 1]);
+    }
+}
+
 struct Boxes {
     ScreenBox box, normal;
 };
@@ -51,14 +70,12 @@ void visit(const SceneObject& o, const Boxes& parent, const Pass& pass, int page
         boxes.box = moved ? moved->boxIn(*rect, parent.box, scale) : rect->boxIn(parent.box, scale);
     }
     if (isHudElement(o)) out.items.push_back({&o, boxes.box, boxes.normal, depth++});
-    std::vector<const SceneObject*> children(o.children().begin(), o.children().end());
-    std::stable_sort(children.begin(), children.end(),
-                     [](const SceneObject* a, const SceneObject* b) {
-                         const ScreenRect* ra = a->find<ScreenRect>();
-                         const ScreenRect* rb = b->find<ScreenRect>();
-                         return (ra ? ra->order : 0) < (rb ? rb->order : 0);
-                     });
-    for (const SceneObject* c : children) visit(*c, boxes, pass, page, out, depth);
+    std::size_t from = out.stack.size();
+    pushSorted(o.children(), out.stack);
+    std::size_t to = out.stack.size();
+    // By index: the children's visits push onto the same stack.
+    for (std::size_t i = from; i < to; ++i) visit(*out.stack[i], boxes, pass, page, out, depth);
+    out.stack.resize(from);
 }
 
 }  // namespace
@@ -99,24 +116,27 @@ bool hudSmallScreen(int width, int height) {
 
 HudLayout layoutHud(const Engine& engine, int width, int height) {
     HudLayout out;
+    layoutHud(engine, width, height, out);
+    return out;
+}
+
+void layoutHud(const Engine& engine, int width, int height, HudLayout& out) {
     out.width = width;
     out.height = height;
     out.scale = hudScale(width, height);
     out.smallScreen = hudSmallScreen(width, height);
     const Pass pass{out.scale, engine.uiTextScale() > 1, out.smallScreen};
+    out.items.clear();
+    out.stack.clear();
     ScreenBox screen{0, 0, static_cast<float>(width), static_cast<float>(height)};
     int depth = 0;
     for (const auto& scene : engine.scenes()) {
-        std::vector<const SceneObject*> roots(scene->roots().begin(), scene->roots().end());
-        std::stable_sort(roots.begin(), roots.end(),
-                         [](const SceneObject* a, const SceneObject* b) {
-                             const ScreenRect* ra = a->find<ScreenRect>();
-                             const ScreenRect* rb = b->find<ScreenRect>();
-                             return (ra ? ra->order : 0) < (rb ? rb->order : 0);
-                         });
-        for (const SceneObject* root : roots) visit(*root, {screen, screen}, pass, -1, out, depth);
+        pushSorted(scene->roots(), out.stack);
+        std::size_t roots = out.stack.size();
+        for (std::size_t i = 0; i < roots; ++i)
+            visit(*out.stack[i], {screen, screen}, pass, -1, out, depth);
+        out.stack.clear();
     }
-    return out;
 }
 
 HudHit hitTest(const HudLayout& layout, float x, float y) {

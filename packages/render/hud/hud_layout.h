@@ -54,10 +54,14 @@ struct HudLayout {
     int width = 0, height = 0;
     float scale = 1;
     bool smallScreen = false;
-    std::vector<HudItem> items;  // back to front
+    std::vector<HudItem> items;             // back to front
+    std::vector<const SceneObject*> stack;  // room for laying out, kept between frames
 };
 
 HudLayout layoutHud(const Engine& engine, int width, int height);
+// The same into `out`, reusing its room (the renderer's steady frame
+// allocates nothing).
+void layoutHud(const Engine& engine, int width, int height, HudLayout& out);
 
 // What a pointer at (x, y) (pixels, y up) reaches: the front-most element
 // under it; a control (or the nearest control among that element's

@@ -1,7 +1,9 @@
 #include "packages/render/world/world_renderer.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstring>
 #include <future>
 
 #include "packages/rail/locomotive_controller.h"
@@ -62,7 +64,7 @@ struct WorldRenderer::ModelEntry {
     Vec3 size;
     int count = 0, seed = 0;
     std::vector<GpuMesh> meshes;
-    std::vector<LodChunk> chunks;  // terrain: built in world coordinates
+    std::unique_ptr<ChunkSet> chunks;  // terrain: built in world coordinates
     bool matches(const Model& m) const {
         return shape == m.shape && hasColour == m.hasColour && colour == m.colour &&
                size == m.size && count == m.count && seed == m.seed;
@@ -165,10 +167,14 @@ bool WorldRenderer::init(const Gl& gl, std::string& error) {
 }
 
 void WorldRenderer::syncScenes(const Engine& engine) {
-    std::vector<std::pair<const Scene*, double>> key;
-    for (const auto& s : engine.scenes()) key.emplace_back(s.get(), s->startTime());
-    if (key == sceneKey_) return;
-    sceneKey_ = std::move(key);
+    const auto& scenes = engine.scenes();
+    bool same = scenes.size() == sceneKey_.size();
+    for (std::size_t i = 0; same && i < scenes.size(); ++i)
+        same = sceneKey_[i] ==
+               std::pair<const Scene*, double>{scenes[i].get(), scenes[i]->startTime()};
+    if (same) return;
+    sceneKey_.clear();
+    for (const auto& s : scenes) sceneKey_.emplace_back(s.get(), s->startTime());
     track_.clear();
     models_.clear();
 }
@@ -199,13 +205,8 @@ void WorldRenderer::queueTrack(const Engine& engine) {
         const auto* rail = o.find<RailNetwork>();
         if (!rail || !rail->enabledInHierarchy()) return;
         auto& chunks = track_[rail];
-        if (!chunks) {
-            chunks = std::make_unique<std::vector<LodChunk>>();
-            for (const LodMeshData& chunk : buildTrackMeshes(rail->network()))
-                if (!chunk.levels.empty() && !chunk.levels[0].empty())
-                    chunks->emplace_back(*gl_, chunk);
-        }
-        for (const LodChunk& chunk : *chunks) queueChunk(chunk);
+        if (!chunks) chunks = std::make_unique<ChunkSet>(*gl_, buildTrackMeshes(rail->network()));
+        queueChunks(*chunks);
     });
 }
 
@@ -229,9 +230,7 @@ const GpuMesh* WorldRenderer::modelMesh(const Model& model, const Mat4& world) {
             terrain.sandy = model.hasColour && model.colour.r > model.colour.g + 10;
             terrain.seed = model.seed;
             TrackProximity near = proximityOf(model.engine());
-            for (const LodMeshData& chunk : buildTerrain(terrain, near))
-                if (!chunk.levels.empty() && !chunk.levels[0].empty())
-                    slot->chunks.emplace_back(*gl_, chunk);
+            slot->chunks = std::make_unique<ChunkSet>(*gl_, buildTerrain(terrain, near));
         } else if (!isEffectShape(model.shape)) {
             MeshData data;
             MeshBuilder b(data);
@@ -273,41 +272,45 @@ void WorldRenderer::drawQueue() {
     std::sort(queue_.begin(), queue_.end(),
               [](const DrawItem& a, const DrawItem& b) { return a.distance < b.distance; });
     const Uniforms& u = programs_->u;
+    // Uniforms are set only when they differ from the last item's (the
+    // chunks of track and terrain share theirs): each change costs the
+    // software renderer a copy of the constants.
+    const DrawItem* last = nullptr;
     for (const DrawItem& item : queue_) {
-        gl_->Uniform4f(u.lamps, item.lamps, item.cabin, 0.35f, 0);
-        gl_->UniformMatrix4fv(u.model, 1, GL_FALSE, item.model.m);
-        // Normal matrix: inverse transpose of the upper 3x3.
-        Mat4 inv = item.model.inverse();
-        float n[9];
-        for (int r = 0; r < 3; ++r)
-            for (int c = 0; c < 3; ++c) n[c * 3 + r] = inv.at(c, r);
-        gl_->UniformMatrix3fv(u.normalMatrix, 1, GL_FALSE, n);
-        item.mesh->draw(*gl_);
+        if (!last || last->lamps != item.lamps || last->cabin != item.cabin)
+            gl_->Uniform4f(u.lamps, item.lamps, item.cabin, 0.35f, 0);
+        if (!last || std::memcmp(last->model.m, item.model.m, sizeof item.model.m) != 0) {
+            gl_->UniformMatrix4fv(u.model, 1, GL_FALSE, item.model.m);
+            // Normal matrix: inverse transpose of the upper 3x3.
+            Mat4 inv = item.model.inverse();
+            float n[9];
+            for (int r = 0; r < 3; ++r)
+                for (int c = 0; c < 3; ++c) n[c * 3 + r] = inv.at(c, r);
+            gl_->UniformMatrix3fv(u.normalMatrix, 1, GL_FALSE, n);
+        }
+        last = &item;
+        if (item.count) {
+            item.mesh->drawRange(*gl_, item.first, item.count);
+            stats_.triangles += item.count / 3;
+        } else {
+            item.mesh->draw(*gl_);
+            stats_.triangles += item.mesh->triangles();
+        }
         ++stats_.drawCalls;
-        stats_.triangles += item.mesh->triangles();
     }
     queue_.clear();
 }
 
-WorldRenderer::LodChunk::LodChunk(const Gl& gl, const LodMeshData& data) : switchAt(data.switchAt) {
-    levels.resize(data.levels.size());
-    for (std::size_t i = 0; i < levels.size(); ++i) levels[i].upload(gl, data.levels[i]);
+WorldRenderer::ChunkSet::ChunkSet(const Gl& gl, const std::vector<LodMeshData>& chunks)
+    : layout(chunks, staging) {
+    mesh.upload(gl, staging);
+    staging = {};
 }
 
-void WorldRenderer::queueChunk(const LodChunk& chunk) {
-    // Every level is measured by the full mesh's sphere, so that the choice
-    // does not flip between levels of slightly different bounds.
-    const GpuMesh& full = chunk.levels[0];
-    float distance = std::max(0.0f, (full.centre() - eye_).length() - full.radius());
-    const GpuMesh& level =
-        chunk.levels[std::min(lodLevel(distance, chunk.switchAt), chunk.levels.size() - 1)];
-    if (level.empty()) return;
-    const auto* frustum = static_cast<const Frustum*>(frustum_);
-    if (!frustum->sphereVisible(full.centre(), full.radius())) {
-        ++stats_.meshesSkipped;
-        return;
-    }
-    queue_.push_back({&level, Mat4{}, 0, 0, (full.centre() - eye_).lengthSquared()});
+void WorldRenderer::queueChunks(const ChunkSet& set) {
+    set.layout.select(eye_, *static_cast<const Frustum*>(frustum_), runs_, stats_.meshesSkipped);
+    for (const ChunkRun& run : runs_)
+        queue_.push_back({&set.mesh, Mat4{}, 0, 0, run.distanceSquared, run.first, run.count});
 }
 
 void WorldRenderer::drawSky(const SkyLight& sky, const Mat4& viewProj, Vec3 eye, float time) {
@@ -400,22 +403,33 @@ void WorldRenderer::drawWorld(const Engine& engine, const Camera* camera, const 
 
     queueTrack(engine);
 
-    // Which objects are cars of a train, and whose lamps they show.
-    std::map<const SceneObject*, const Train*> wagons;
+    // Which objects are cars of a train, and whose lamps they show (sorted
+    // by car, the last train to list a car last; the containers keep their
+    // room from frame to frame).
+    wagons_.clear();
     forEachLiveObject(engine, [&](const SceneObject& o) {
         if (const Train* t = o.find<Train>())
-            for (const SceneObject* w : t->wagons) wagons[w] = t;
+            for (const SceneObject* w : t->wagons)
+                wagons_.push_back({w, static_cast<int>(wagons_.size()), t});
     });
+    auto byCar = [](const WagonOwner& a, const WagonOwner& b) {
+        std::less<const SceneObject*> less;
+        return less(a.car, b.car) || (a.car == b.car && a.listed < b.listed);
+    };
+    std::sort(wagons_.begin(), wagons_.end(), byCar);
 
-    std::vector<EffectSource> effects;
+    std::vector<EffectSource>& effects = effects_;
+    effects.clear();
     forEachLiveObject(engine, [&](const SceneObject& o) {
         const Model* model = o.find<Model>();
         if (model && !model->enabledInHierarchy()) model = nullptr;
         const Train* train = o.find<Train>();
         const Train* owner = train;
         if (!owner) {
-            auto it = wagons.find(&o);
-            if (it != wagons.end()) owner = it->second;
+            // The last train to list this car owns it.
+            auto it = std::upper_bound(wagons_.begin(), wagons_.end(),
+                                       WagonOwner{&o, INT_MAX, nullptr}, byCar);
+            if (it != wagons_.begin() && (it - 1)->car == &o) owner = (it - 1)->train;
         }
         if (!model && !owner) return;
         Mat4 world = worldMatrixOf(o);
@@ -438,8 +452,8 @@ void WorldRenderer::drawWorld(const Engine& engine, const Camera* camera, const 
         if (model) {
             const GpuMesh* mesh = modelMesh(*model, world);
             const ModelEntry& entry = *models_[model];
-            if (!entry.chunks.empty()) {
-                for (const LodChunk& chunk : entry.chunks) queueChunk(chunk);
+            if (entry.chunks) {
+                queueChunks(*entry.chunks);
             } else if (mesh) {
                 queueMesh(*mesh, world, maxScale, lamps[0], lamps[1]);
             }
@@ -453,7 +467,12 @@ void WorldRenderer::drawWorld(const Engine& engine, const Camera* camera, const 
     drawSky(sky, viewProj_, eye, time);
 
     if (!effects.empty()) {
-        MeshData smoke, fire;
+        MeshData& smoke = smoke_;
+        MeshData& fire = fire_;
+        smoke.vertices.clear();
+        smoke.indices.clear();
+        fire.vertices.clear();
+        fire.indices.clear();
         buildEffects(effects, eye, time, smoke, fire);
         gl.UseProgram(p.particles);
         gl.UniformMatrix4fv(p.particleViewProj, 1, GL_FALSE, viewProj_.m);

@@ -11,6 +11,8 @@
 
 #include "packages/render/gl/gpu_mesh.h"
 #include "packages/render/mesh/lod_mesh.h"
+#include "packages/render/world/chunk_layout.h"
+#include "packages/render/world/effects.h"
 #include "packages/render/world/mat4.h"
 #include "packages/render/world/sky.h"
 
@@ -22,6 +24,7 @@ class Camera;
 class SceneObject;
 class Scene;
 class RailNetwork;
+class Train;
 
 struct WorldStats {
     int drawCalls = 0;
@@ -49,28 +52,31 @@ class WorldRenderer {
   private:
     struct Programs;
     struct ModelEntry;
-    // A static world-space mesh in levels of detail (track and terrain chunks).
-    struct LodChunk {
-        LodChunk(const Gl& gl, const LodMeshData& data);
-        std::vector<GpuMesh> levels;
-        std::vector<float> switchAt;
+    // Static world-space chunks in levels of detail (track and terrain) in
+    // one mesh.
+    struct ChunkSet {
+        ChunkSet(const Gl& gl, const std::vector<LodMeshData>& chunks);
+        MeshData staging;  // emptied once uploaded
+        ChunkLayout layout;
+        GpuMesh mesh;
     };
     void syncScenes(const Engine& engine);
     void drawSky(const SkyLight& sky, const Mat4& viewProj, Vec3 eye, float time);
     void drawWorld(const Engine& engine, const Camera* camera, const SkyLight& sky, int width,
                    int height, float time);
-    // One opaque mesh to draw this frame, with its lamps and the squared
-    // distance of its centre from the eye.
+    // One opaque mesh (or `count` of its indices from `first`) to draw this
+    // frame, with its lamps and the squared distance of its centre from the eye.
     struct DrawItem {
         const GpuMesh* mesh;
         Mat4 model;
         float lamps, cabin;
         float distance;
+        std::uint32_t first = 0, count = 0;  // count 0: the whole mesh
     };
     // Culls against the view and queues; drawQueue() draws nearest first.
     void queueMesh(const GpuMesh& mesh, const Mat4& model, float maxScale, float lamps,
                    float cabin);
-    void queueChunk(const LodChunk& chunk);
+    void queueChunks(const ChunkSet& set);
     void drawQueue();
     const GpuMesh* modelMesh(const Model& model, const Mat4& world);
     void queueTrack(const Engine& engine);
@@ -80,7 +86,7 @@ class WorldRenderer {
     GLuint skyVao_ = 0, skyVbo_ = 0, cloudTexture_ = 0;
     std::vector<std::pair<const Scene*, double>> sceneKey_;
     // The track of each rail network, world coordinates.
-    std::map<const RailNetwork*, std::unique_ptr<std::vector<LodChunk>>> track_;
+    std::map<const RailNetwork*, std::unique_ptr<ChunkSet>> track_;
     std::map<const Model*, std::unique_ptr<ModelEntry>> models_;
     std::unique_ptr<GpuMesh> locomotive_, coach_;
     GpuMesh effectsAlpha_, effectsGlow_;
@@ -89,6 +95,16 @@ class WorldRenderer {
     const void* frustum_ = nullptr;
     Vec3 eye_;
     std::vector<DrawItem> queue_;
+    std::vector<ChunkRun> runs_;
+    // Kept from frame to frame so that a steady frame allocates nothing.
+    struct WagonOwner {
+        const SceneObject* car;
+        int listed;  // the order in which the trains listed their cars
+        const Train* train;
+    };
+    std::vector<WagonOwner> wagons_;
+    std::vector<EffectSource> effects_;
+    MeshData smoke_, fire_;
 };
 
 }  // namespace ts

@@ -119,19 +119,23 @@ void main() {
 )";
 
 // The sky: a full-screen triangle behind everything, coloured by direction.
+// The view ray to the far plane is affine in the screen position (the
+// inverse projection's w is the same at every point of the far plane), so
+// it is worked out at the corners and interpolated, not per pixel.
 inline constexpr const char* kSkyVertex = R"(
 layout(location = 0) in vec3 aPosition;
-out vec2 vClip;
+uniform mat4 uInverseViewProj;
+uniform vec3 uEye;
+out vec3 vRay;
 void main() {
-    vClip = aPosition.xy;
+    vec4 far = uInverseViewProj * vec4(aPosition.xy, 1.0, 1.0);
+    vRay = far.xyz / far.w - uEye;
     gl_Position = vec4(aPosition.xy, 0.9999, 1.0);
 }
 )";
 
 inline constexpr const char* kSkyFragment = R"(
-in vec2 vClip;
-uniform mat4 uInverseViewProj;
-uniform vec3 uEye;
+in vec3 vRay;
 uniform vec3 uZenith;
 uniform vec3 uHorizon;
 uniform vec3 uGround;
@@ -144,8 +148,7 @@ uniform float uTime;
 uniform sampler2D uClouds;
 out vec4 fragColour;
 void main() {
-    vec4 far = uInverseViewProj * vec4(vClip, 1.0, 1.0);
-    vec3 dir = normalize(far.xyz / far.w - uEye);
+    vec3 dir = normalize(vRay);
     float up = max(dir.y, 0.0);
     // Zenith to horizon, then the haze below the horizon.
     vec3 colour = mix(uHorizon, uZenith, sqrt(up) * (1.06 - 0.06 * up));

@@ -18,6 +18,8 @@ void registerEngineKinds(KindRegistry& kinds) {
     kinds.add<TextLabel>();
     kinds.add<ScreenRect>();
     kinds.add<LargeTextRect>();
+    kinds.add<SmallScreenRect>();
+    kinds.add<ScreenPages>();
     kinds.add<SoundSource>();
     kinds.add<AnimationController>();
 }

@@ -6,7 +6,8 @@
 namespace ts {
 
 // Registers BoxCollider, RigidBody, the widgets (Button, Image, Slider,
-// Toggle, TextLabel, ScreenRect, LargeTextRect), SoundSource and
+// Toggle, TextLabel, ScreenRect, LargeTextRect,
+// SmallScreenRect, ScreenPages), SoundSource and
 // AnimationController.
 void registerEngineKinds(KindRegistry& kinds);
 

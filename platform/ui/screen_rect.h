@@ -49,6 +49,45 @@ class LargeTextRect final : public Component {
     ScreenBox boxIn(const ScreenRect& own, const ScreenBox& parent, float scale = 1) const;
 };
 
+// Where an element sits on a small screen (one whose layout the small-screen
+// rule enlarges, such as a phone held sideways), and which page of its panel
+// shows it there. Each field given replaces its ScreenRect's own, with normal
+// and with large text alike (it takes the place of a LargeTextRect there, so
+// the box it gives leaves room for large text). Larger screens ignore it,
+// except that an element `smallOnly` is not shown on them.
+class SmallScreenRect final : public Component {
+  public:
+    static constexpr const char* kindName = "SmallScreenRect";
+    static void describe(KindBuilder<SmallScreenRect>& k);
+    static constexpr float kUnset = LargeTextRect::kUnset;
+    Vec3 anchorMin{kUnset, kUnset, 0};
+    Vec3 anchorMax{kUnset, kUnset, 0};
+    Vec3 offsetMin{kUnset, kUnset, 0};
+    Vec3 offsetMax{kUnset, kUnset, 0};
+    // The page of the nearest ScreenPages above it that shows it; -1: every page.
+    int page = -1;
+    bool smallOnly = false;  // shown on small screens alone (a button that turns the page)
+
+    // The box of the element whose ScreenRect is `own`, on a small screen.
+    ScreenBox boxIn(const ScreenRect& own, const ScreenBox& parent, float scale = 1) const;
+};
+
+// A panel that a small screen shows one page at a time: the elements below it
+// whose SmallScreenRect names another page are hidden there (and take no
+// tap). It opens on page 0 each time it is shown; larger screens show every
+// page at once.
+class ScreenPages final : public Component {
+  public:
+    static constexpr const char* kindName = "ScreenPages";
+    static void describe(KindBuilder<ScreenPages>& k);
+
+    int page = 0;  // the page a small screen shows
+
+    void enableStep() override { page = 0; }
+    // Shows page `shown` (0 and up).
+    void Show(int shown);
+};
+
 // The screen box of an object: its ScreenRect applied down from the root.
 ScreenBox screenBoxOf(const SceneObject& object, const ScreenBox& screen, float scale = 1);
 

@@ -23,11 +23,11 @@ namespace {
 using test::Scenario;
 
 const std::map<std::string, std::string> kRecorded = {
-    {"level1", "444d191843f32e03"},     {"level2", "262e12b2290ed278"},
-    {"level3", "107d99212d17dd6b"},     {"level4", "47532c92ddca2844"},
-    {"level5", "f3ae306c0f9b8f5b"},     {"autopilot1", "6053cc54b8ec5e0f"},
-    {"autopilot2", "1bc0135f5cae2ade"}, {"autopilot3", "40a1894384e12afe"},
-    {"autopilot4", "51b670acc8dd0eba"}, {"autopilot5", "7dfc6aaf63dc8933"},
+    {"level1", "5795489deeba231d"},     {"level2", "ba14c48eabed4caa"},
+    {"level3", "13cf49119a601c11"},     {"level4", "5ec237a75e8230b6"},
+    {"level5", "0ec56d3366404049"},     {"autopilot1", "c28589b0e6049729"},
+    {"autopilot2", "75972160de95db98"}, {"autopilot3", "1cee2bf4f39b9b74"},
+    {"autopilot4", "78b3a9cc66f11e18"}, {"autopilot5", "da3d620ada4f5851"},
 };
 
 class StateAfterScript : public ::testing::TestWithParam<Scenario> {};

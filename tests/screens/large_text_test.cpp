@@ -275,6 +275,11 @@ const std::vector<Screen>& screens() {
          {"Modepanel", "exitpanel", "loadingpanel"}},
         {"menusettings", "Menu", std::nullopt, "", 1,
          [](SettingsGame& g) { g.press("settingsbtn"); }},
+        {"menusettingskeys", "Menu", std::nullopt, "", 1,
+         [](SettingsGame& g) {
+             g.press("settingsbtn");
+             g.press("settingsshowkeys");
+         }},
         {"driving", "Gameplay 12", 0, "level1.script", 40, nullptr},
         {"drivingunfolded", "Gameplay 12", 0, "level1.script", 40,
          [](SettingsGame& g) {

@@ -147,35 +147,178 @@ INSTANTIATE_TEST_SUITE_P(Shipped, ReadingSettings, ::testing::ValuesIn(screens()
 namespace ts::test {
 namespace {
 
+// Where the open settings panel is drawn: a desktop and the phones held
+// sideways of 844 x 390 and (as the browser passes one of 932 x 430 points
+// at a ratio of 3) 1864 x 860 at 2 pixels a point.
+struct Shape {
+    int w, h;
+    float density;
+};
+constexpr Shape kPanelShapes[] = {{1280, 720, 1}, {844, 390, 1}, {1864, 860, 2}};
+
+const Screen& screenNamed(const char* name) {
+    return *std::find_if(screens().begin(), screens().end(),
+                         [&](const Screen& e) { return e.name == std::string(name); });
+}
+
+bool isControl(const SceneObject& o) {
+    return o.find<Button>() || o.find<Slider>() || o.find<Toggle>();
+}
+
+bool inPanel(const SceneObject* o) {
+    for (; o; o = o->parent())
+        if (o->name() == "settingspanel") return true;
+    return false;
+}
+
+std::string describe(const ScreenBox& b) {
+    return "(" + std::to_string(static_cast<int>(b.x0)) + "," +
+           std::to_string(static_cast<int>(b.y0)) + ")-(" + std::to_string(static_cast<int>(b.x1)) +
+           "," + std::to_string(static_cast<int>(b.y1)) + ")";
+}
+
+// The names of the panel's controls laid out at that shape.
+std::vector<std::string> panelControls(const HudLayout& layout) {
+    std::vector<std::string> names;
+    for (const HudItem& item : layout.items)
+        if (inPanel(item.object) && isControl(*item.object)) names.push_back(item.object->name());
+    return names;
+}
+
 // Every control on the open settings panel takes a tap at its centre, with
-// and without high contrast, from the menu and from the pause panel: neither
-// a label's plate nor what the panel covers may take it instead.
+// and without high contrast, from the menu and from the pause panel, on
+// each page a phone shows: neither a label's plate nor what the panel
+// covers may take it instead.
 TEST(SettingsTaps, EveryControlOfTheOpenPanelTakesATapAtItsCentre) {
     for (int contrast : {0, 1})
-        for (const char* name : {"menusettings", "pausesettings"}) {
-            const Screen& s =
-                *std::find_if(screens().begin(), screens().end(),
-                              [&](const Screen& e) { return e.name == std::string(name); });
-            SettingsGame g(s.scene, s.level, {{"set_contrast", contrast}});
-            g.playTo(s.at);
-            s.open(g);
-            const HudLayout layout = layoutHud(g.engine(), 1280, 720);
-            int probed = 0;
-            for (const HudItem& item : layout.items) {
-                const SceneObject* o = item.object;
-                if (!o->find<Button>() && !o->find<Slider>() && !o->find<Toggle>()) continue;
-                const float x = (item.box.x0 + item.box.x1) / 2,
-                            y = (item.box.y0 + item.box.y1) / 2;
-                const HudHit hit = hitTest(layout, x, y);
-                const SceneObject* took = hit.button   ? &hit.button->object()
-                                          : hit.slider ? &hit.slider->object()
-                                          : hit.toggle ? &hit.toggle->object()
-                                                       : nullptr;
-                EXPECT_EQ(took, o) << name << " contrast " << contrast << ": " << o->name();
-                ++probed;
+        for (const char* name : {"menusettings", "pausesettings"})
+            for (const Shape& shape : kPanelShapes)
+                for (int page : {0, 1}) {
+                    const Screen& s = screenNamed(name);
+                    SettingsGame g(s.scene, s.level, {{"set_contrast", contrast}});
+                    g.playTo(s.at);
+                    s.open(g);
+                    if (page == 1) g.press("settingsshowkeys");
+                    setHudPixelDensity(shape.density);
+                    const HudLayout layout = layoutHud(g.engine(), shape.w, shape.h);
+                    setHudPixelDensity(1);
+                    const std::string where =
+                        std::string(name) + " contrast " + std::to_string(contrast) + " at " +
+                        std::to_string(shape.w) + " page " + std::to_string(page);
+                    int probed = 0;
+                    for (const HudItem& item : layout.items) {
+                        const SceneObject* o = item.object;
+                        if (!isControl(*o)) continue;
+                        const float x = (item.box.x0 + item.box.x1) / 2,
+                                    y = (item.box.y0 + item.box.y1) / 2;
+                        const HudHit hit = hitTest(layout, x, y);
+                        const SceneObject* took = hit.button   ? &hit.button->object()
+                                                  : hit.slider ? &hit.slider->object()
+                                                  : hit.toggle ? &hit.toggle->object()
+                                                               : nullptr;
+                        EXPECT_EQ(took, o) << where << ": " << o->name();
+                        ++probed;
+                    }
+                    EXPECT_GT(probed, layout.smallScreen ? 7 : 15) << where;
+                }
+}
+
+// A phone shows the panel one page at a time: the sound and view settings
+// with "Keys", or the keys with "Sound & view"; the panel opens on the first
+// page each time. A desktop shows everything and neither page button.
+TEST(SettingsPages, APhoneShowsOnePageAtATimeADesktopBoth) {
+    const Screen& s = screenNamed("menusettings");
+    SettingsGame g(s.scene, s.level);
+    g.playTo(s.at);
+    s.open(g);
+    auto has = [](const std::vector<std::string>& names, const std::string& name) {
+        return std::find(names.begin(), names.end(), name) != names.end();
+    };
+    auto phone = [&] { return panelControls(layoutHud(g.engine(), 844, 390)); };
+    const std::vector<std::string> desktop = panelControls(layoutHud(g.engine(), 1280, 720));
+    EXPECT_TRUE(has(desktop, "settingsmusic") && has(desktop, "settingskey11") &&
+                has(desktop, "settingsdone"));
+    EXPECT_FALSE(has(desktop, "settingsshowkeys") || has(desktop, "settingsshowsound"));
+    struct Page {
+        std::vector<const char*> shown, hidden;
+    };
+    const Page sound{
+        {"settingsmusic", "settingsmotion", "settingscamera", "settingsshowkeys", "settingsdone"},
+        {"settingskey1", "settingsresetkeys", "settingsshowsound"}};
+    const Page keys{
+        {"settingskey1", "settingskey11", "settingsresetkeys", "settingsshowsound", "settingsdone"},
+        {"settingsmusic", "settingscamera", "settingsshowkeys"}};
+    auto expectPage = [&](const Page& page, const std::string& where) {
+        const std::vector<std::string> names = phone();
+        for (const char* n : page.shown) EXPECT_TRUE(has(names, n)) << where << ": " << n;
+        for (const char* n : page.hidden) EXPECT_FALSE(has(names, n)) << where << ": " << n;
+    };
+    expectPage(sound, "opened");
+    g.press("settingsshowkeys");
+    expectPage(keys, "after Keys");
+    EXPECT_EQ(panelControls(layoutHud(g.engine(), 1280, 720)), desktop)
+        << "a desktop ignores the page";
+    g.press("settingsshowsound");
+    expectPage(sound, "after Sound & view");
+    g.press("settingsshowkeys");
+    g.press("settingsdone");
+    g.press("settingsbtn");
+    expectPage(sound, "opened again");
+}
+
+// On a phone every control of each page is at least 44 points each way and
+// no text under 12 points, with normal and large text; the controls do not
+// overlap, and everything of the panel stays on screen below the banner strip.
+TEST(SettingsPages, EachPageFitsAPhoneWithNormalAndLargeText) {
+    for (int large : {0, 1})
+        for (const char* name : {"menusettings", "pausesettings"})
+            for (const Shape& shape : kPanelShapes) {
+                if (shape.w == 1280) continue;
+                const Screen& s = screenNamed(name);
+                SettingsGame g(s.scene, s.level, {{"set_text", large}});
+                g.playTo(s.at);
+                s.open(g);
+                for (int page : {0, 1}) {
+                    if (page == 1) g.press("settingsshowkeys");
+                    const std::string where = std::string(name) + (large ? " large text" : "") +
+                                              " at " + std::to_string(shape.w) + "x" +
+                                              std::to_string(shape.h) + " page " +
+                                              std::to_string(page);
+                    setHudPixelDensity(shape.density);
+                    const HudLayout layout = layoutHud(g.engine(), shape.w, shape.h);
+                    render(g.engine(), shape.w, shape.h);
+                    setHudPixelDensity(1);
+                    ASSERT_TRUE(layout.smallScreen) << where;
+                    const float d = shape.density;
+                    const float top = static_cast<float>(shape.h) - 68 * layout.scale;
+                    std::vector<const HudItem*> controls;
+                    for (const HudItem& item : layout.items) {
+                        if (!inPanel(item.object)) continue;
+                        const ScreenBox& b = item.box;
+                        EXPECT_TRUE(b.x0 >= -0.5f && b.y0 >= -0.5f && b.x1 <= shape.w + 0.5f &&
+                                    b.y1 <= top + 0.5f)
+                            << where << ": " << item.object->name() << " " << describe(b);
+                        if (!isControl(*item.object)) continue;
+                        EXPECT_GE(b.x1 - b.x0, 44 * d - 0.01f)
+                            << where << ": " << item.object->name() << " is too narrow to touch";
+                        EXPECT_GE(b.y1 - b.y0, 44 * d - 0.01f)
+                            << where << ": " << item.object->name() << " is too low to touch";
+                        for (const HudItem* other : controls)
+                            EXPECT_FALSE(
+                                std::min(b.x1, other->box.x1) - std::max(b.x0, other->box.x0) >
+                                    0.5f &&
+                                std::min(b.y1, other->box.y1) - std::max(b.y0, other->box.y0) >
+                                    0.5f)
+                                << where << ": " << item.object->name() << " overlaps "
+                                << other->object->name();
+                        controls.push_back(&item);
+                    }
+                    EXPECT_GE(controls.size(), 8u) << where;
+                    const RenderStats& stats = offscreenRenderer().stats();
+                    EXPECT_GE(stats.smallestHudText, 12 * d - 0.01f)
+                        << where << ": \"" << stats.smallestHudTextRun << "\" is drawn too small";
+                }
             }
-            EXPECT_GT(probed, 15) << name;
-        }
 }
 
 }  // namespace

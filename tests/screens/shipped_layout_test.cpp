@@ -2,7 +2,8 @@
 // phone shapes held sideways (844 x 390 and 1688 x 780, 19.5:9): no control,
 // hint or label lies under a banner placeholder's area, and on the small
 // phone every control is at least 44 px each way and no text is drawn
-// smaller than 12 px.
+// smaller than 12 px (the settings panel's pages at more phone shapes and
+// with large text: settings_screens_test.cpp).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -92,6 +93,24 @@ TEST(ShippedLayout, MenuPanelsKeepClearOfBannersAndFitAPhone) {
     probe(game.engine(), "menu");
     game.object("menupanel")->setActive(false);
     probePanels(game, "menu", {"Modepanel", "levelpanel", "exitpanel", "loadingpanel"});
+}
+
+TEST(ShippedLayout, SettingsPagesKeepClearOfBannersAndFitAPhone) {
+    // The settings panel from the menu and from the pause panel, on each of
+    // its pages (a larger screen shows both at once).
+    ShippedGame menu("Menu", std::nullopt);
+    menu.playTo(1);
+    menu.object("settingsbtn")->find<Button>()->press();
+    ShippedGame level("Gameplay 12", 0);
+    level.playTo(30);
+    level.object("Pausepanel")->setActive(true);
+    level.object("pausesettingsbtn")->find<Button>()->press();
+    for (ShippedGame* game : {&menu, &level}) {
+        ASSERT_TRUE(game->object("settingspanel")->activeInHierarchy());
+        probe(game->engine(), "settings, sound and view");
+        game->object("settingsshowkeys")->find<Button>()->press();
+        probe(game->engine(), "settings, keys");
+    }
 }
 
 TEST(ShippedLayout, DrivingScreensKeepClearOfBannersAndFitAPhone) {

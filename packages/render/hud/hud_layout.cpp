@@ -43,13 +43,29 @@ struct Boxes {
     ScreenBox box, normal;
 };
 
-void visit(const SceneObject& o, const Boxes& parent, float scale, bool large, HudLayout& out,
+struct Pass {
+    float scale = 1;
+    bool large = false;  // large text
+    bool small = false;  // a small screen
+};
+
+// `page`: the page the nearest ScreenPages above shows on a small screen, -1 without one.
+void visit(const SceneObject& o, const Boxes& parent, const Pass& pass, int page, HudLayout& out,
            int& depth) {
     if (!o.activeInHierarchy() || o.destroyed()) return;
+    const SmallScreenRect* placed = o.find<SmallScreenRect>();
+    if (placed && placed->smallOnly && !pass.small) return;
+    if (!pass.small) placed = nullptr;
+    if (placed && placed->page >= 0 && page >= 0 && placed->page != page) return;
+    if (const ScreenPages* pages = pass.small ? o.find<ScreenPages>() : nullptr) page = pages->page;
+    const float scale = pass.scale;
     const ScreenRect* rect = o.find<ScreenRect>();
-    const LargeTextRect* moved = large && rect ? o.find<LargeTextRect>() : nullptr;
+    const LargeTextRect* moved = pass.large && rect ? o.find<LargeTextRect>() : nullptr;
     Boxes boxes = parent;
-    if (rect) {
+    if (rect && placed) {
+        boxes.normal = placed->boxIn(*rect, parent.normal, scale);
+        boxes.box = placed->boxIn(*rect, parent.box, scale);
+    } else if (rect) {
         boxes.normal = rect->boxIn(parent.normal, scale);
         boxes.box = moved ? moved->boxIn(*rect, parent.box, scale) : rect->boxIn(parent.box, scale);
     }
@@ -58,7 +74,7 @@ void visit(const SceneObject& o, const Boxes& parent, float scale, bool large, H
     pushSorted(o.children(), out.stack);
     std::size_t to = out.stack.size();
     // By index: the children's visits push onto the same stack.
-    for (std::size_t i = from; i < to; ++i) visit(*out.stack[i], boxes, scale, large, out, depth);
+    for (std::size_t i = from; i < to; ++i) visit(*out.stack[i], boxes, pass, page, out, depth);
     out.stack.resize(from);
 }
 
@@ -93,6 +109,11 @@ float hudScale(int width, int height) {
     return std::max({0.05f, fit, small});
 }
 
+bool hudSmallScreen(int width, int height) {
+    auto w = static_cast<float>(width), h = static_cast<float>(height);
+    return hudScale(width, height) > std::min(w / kReferenceWidth, h / kReferenceHeight) + 1e-4f;
+}
+
 HudLayout layoutHud(const Engine& engine, int width, int height) {
     HudLayout out;
     layoutHud(engine, width, height, out);
@@ -103,6 +124,8 @@ void layoutHud(const Engine& engine, int width, int height, HudLayout& out) {
     out.width = width;
     out.height = height;
     out.scale = hudScale(width, height);
+    out.smallScreen = hudSmallScreen(width, height);
+    const Pass pass{out.scale, engine.uiTextScale() > 1, out.smallScreen};
     out.items.clear();
     out.stack.clear();
     ScreenBox screen{0, 0, static_cast<float>(width), static_cast<float>(height)};
@@ -111,7 +134,7 @@ void layoutHud(const Engine& engine, int width, int height, HudLayout& out) {
         pushSorted(scene->roots(), out.stack);
         std::size_t roots = out.stack.size();
         for (std::size_t i = 0; i < roots; ++i)
-            visit(*out.stack[i], {screen, screen}, out.scale, engine.uiTextScale() > 1, out, depth);
+            visit(*out.stack[i], {screen, screen}, pass, -1, out, depth);
         out.stack.clear();
     }
 }

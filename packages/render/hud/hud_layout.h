@@ -8,7 +8,7 @@
 // Boxes come from the ScreenRects (anchors and offsets at the reference
 // resolution of 1280 x 720, scaled by hudScale), y up from the bottom-left;
 // with large text (Engine::uiTextScale above 1) an element's LargeTextRect
-// replaces what it gives.
+// replaces what it gives, and on a small screen its SmallScreenRect does.
 #include <vector>
 
 #include "platform/ui/screen_rect.h"
@@ -29,6 +29,10 @@ class Toggle;
 // The small-screen rule measures the screen in density-independent pixels:
 // a screen of 1688 x 780 pixels at two pixels each is a phone's 844 x 390.
 float hudScale(int width, int height);
+// Whether the small-screen rule sets that scale (the screen is smaller than
+// the layout's canvas): the layout then places elements by their
+// SmallScreenRect and shows one page of each ScreenPages panel.
+bool hudSmallScreen(int width, int height);
 
 // Drawing-buffer pixels per density-independent pixel of the screen the HUD
 // is drawn on: 1 unless set (the browser sets the device pixel ratio it draws
@@ -49,6 +53,7 @@ struct HudItem {
 struct HudLayout {
     int width = 0, height = 0;
     float scale = 1;
+    bool smallScreen = false;
     std::vector<HudItem> items;             // back to front
     std::vector<const SceneObject*> stack;  // room for laying out, kept between frames
 };

@@ -119,7 +119,7 @@ bool Monkey::look(const std::vector<const HudItem*>& controls, double now) {
         bool known = it != seen_.end() && !it->second.life.expired() &&
                      !it->second.life.owner_before(life) && !life.owner_before(it->second.life);
         anyNew = anyNew || !known;
-        seen[c->object] = {life, known ? it->second.since : now};
+        seen[c->object] = {life, known ? it->second.since : now, known ? it->second.presses : 0};
     }
     seen_ = std::move(seen);
     return anyNew;
@@ -174,9 +174,11 @@ std::size_t Monkey::pick(const std::vector<const HudItem*>& controls, double now
     for (const HudItem* c : controls) {
         auto it = seen_.find(c->object);
         const double shown = it == seen_.end() ? 0 : now - it->second.since;
-        weights.push_back(shown < kFreshSeconds   ? kFreshWeight
-                          : shown < kStaleSeconds ? 1
-                                                  : kStaleWeight);
+        const int presses = it == seen_.end() ? 0 : it->second.presses;
+        weights.push_back((shown < kFreshSeconds   ? kFreshWeight
+                           : shown < kStaleSeconds ? 1
+                                                   : kStaleWeight) /
+                          (1 + presses));
         total += weights.back();
     }
     double r = random_.between(0, total);
@@ -205,6 +207,9 @@ void Monkey::tapAt(Engine& engine, float x, float y, const SceneObject* aimed,
     HudLayout layout = layoutHud(engine, kScreenWidth, kScreenHeight);
     HudHit hit = hitTest(layout, x, y);
     if (aimed) noteBlocked(layout, hit, *aimed, x, y, report);
+    if (const SceneObject* control = controlObject(hit)) {
+        if (auto it = seen_.find(control); it != seen_.end()) ++it->second.presses;
+    }
     if (hit.button) {
         if (!hit.button->press()) {
             ++report.missed;

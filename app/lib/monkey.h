@@ -73,12 +73,15 @@ class Monkey {
     // Notes the usable controls on screen; true when one came into view.
     bool look(const std::vector<const HudItem*>& controls, double now);
     // Which of the usable controls to tap: any of them, one first seen in the
-    // last few seconds several times likelier, one shown for long less likely.
+    // last few seconds several times likelier, one shown for long less likely,
+    // and one already pressed while in view less likely with every press, so
+    // that a panel of many controls is left by its one way out in the end.
     std::size_t pick(const std::vector<const HudItem*>& controls, double now);
 
     struct Sighting {
         std::weak_ptr<const void> life;  // the object's life token
         double since = 0;                // real time it was first seen usable
+        int presses = 0;                 // taps that acted on it since then
     };
 
     MonkeyRandom random_;

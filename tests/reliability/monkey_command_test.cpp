@@ -64,8 +64,9 @@ TEST(MonkeyCommand, PlaysAndSaysWhatItDid) {
     EXPECT_EQ(run.code, 0) << run.err;
     EXPECT_NE(run.out.find("monkey: tap"), std::string::npos);
     EXPECT_NE(run.out.find(" launches, "), std::string::npos) << run.out;
-    EXPECT_NE(run.out.find("run ended after 120.000 s of game time, 7200 frames"),
-              std::string::npos);
+    // 120 s of run time are 7200 frames; game time is less where the monkey paused the game.
+    EXPECT_NE(run.out.find("run ended after "), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find(" s of game time, 7200 frames"), std::string::npos) << run.out;
 }
 
 // A fault that shows only in a state the monkey has to reach: the pause panel open.

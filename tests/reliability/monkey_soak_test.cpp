@@ -7,6 +7,7 @@
 // (docs/reliability.md has the measured times).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -82,7 +83,17 @@ TEST(MonkeySoak, TwentySeedsKeepEveryInvariantAndGetAround) {
         for (const auto& entry : report.operations) operations.insert(entry.first);
     }
     EXPECT_EQ(scenes, kScenes);
-    EXPECT_EQ(levels, (std::set<int>{0, 1, 2, 3, 4}));
+    // An hour a seed reaches every level; the sanitizers' ten minutes reach the level panel a
+    // few times a seed, and which card a random tap picks there is luck, so they ask for four
+    // of the five (every level is played from its result panel in FromEveryResultPanel).
+    const std::set<int> allLevels = {0, 1, 2, 3, 4};
+    if (seconds >= kHour) {
+        EXPECT_EQ(levels, allLevels);
+    } else {
+        EXPECT_GE(levels.size(), 4u) << "levels played: " << levels.size();
+        EXPECT_TRUE(
+            std::includes(allLevels.begin(), allLevels.end(), levels.begin(), levels.end()));
+    }
     for (const std::string& operation : kOperations)
         EXPECT_TRUE(operations.count(operation)) << operation << " was never pressed";
     std::string all;

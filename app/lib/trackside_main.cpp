@@ -18,6 +18,7 @@
 #include "app/lib/monkey_run.h"
 #include "app/lib/shot_command.h"
 #include "app/lib/window_runner.h"
+#include "packages/render/hud/icons.h"
 #include "platform/backend/headless_backend.h"
 #include "platform/backend/sdl/gl_window.h"
 #include "platform/backend/sound/sound_synth.h"
@@ -40,9 +41,12 @@ int checkContent(const RunArguments& args, const ProgramEnvironment& env) {
     if (!where.note.empty()) *env.out << where.note << '\n';
     KindRegistry kinds;
     registerGameKinds(kinds);
-    // A clip without a sound would play silent: every clip content names must have one.
-    std::vector<std::string> errors = checkAllContent(
-        kinds, where.dir, [](std::string_view clip) { return !soundKindFor(clip).empty(); });
+    // A clip without a sound would play silent and an unknown icon would leave its button bare:
+    // every clip and icon content names must be one the game has.
+    NameChecks names;
+    names.clipHasSound = [](std::string_view clip) { return !soundKindFor(clip).empty(); };
+    names.iconIsDrawn = [](std::string_view icon) { return isIconName(icon); };
+    std::vector<std::string> errors = checkAllContent(kinds, where.dir, names);
     for (const std::string& line : errors) *env.err << line << '\n';
     if (!errors.empty()) return 1;
     HeadlessBackend files;

@@ -1,9 +1,8 @@
 #include "game/frontend/object_rotation.h"
 
-#include <bit>
-
 #include "game/frontend/game_settings.h"
 #include "platform/engine/engine.h"
+#include "platform/math/float_bits.h"
 #include "platform/scene/scene_object.h"
 
 namespace ts {
@@ -26,7 +25,7 @@ void ObjectRotation::frameStep() {
     const float angle = speed * static_cast<float>(engine().frameTime());
     // At a steady frame rate the angle is the same every frame: the turns are
     // made again only when its bits change (the sign of a zero included).
-    const std::uint32_t bits = std::bit_cast<std::uint32_t>(angle);
+    const std::uint32_t bits = floatBits(angle);
     if (!turnsMade_ || bits != turnBits_) {
         turns_[0] = Quat::axisAngle({1, 0, 0}, angle);
         turns_[1] = Quat::axisAngle({0, 1, 0}, angle);

@@ -1,11 +1,11 @@
 #include "packages/rail/train.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 
 #include "packages/rail/rail_network.h"
 #include "platform/content/json.h"
+#include "platform/math/float_bits.h"
 #include "platform/math/quat.h"
 #include "platform/scene/scene_object.h"
 
@@ -132,8 +132,7 @@ TrackMove Train::move(double metres) {
 }
 
 TrackLocation Train::carLocation(std::size_t index) const {
-    if (index < cars_.size() && std::bit_cast<std::uint32_t>(couplingDistance) == carsCoupling_)
-        return cars_[index];
+    if (index < cars_.size() && floatBits(couplingDistance) == carsCoupling_) return cars_[index];
     return locate(index);
 }
 
@@ -152,7 +151,7 @@ void Train::placeCars() {
     // The locations are kept for whoever asks until the path moves again.
     const std::size_t n = carCount();
     if (cars_.size() != n) cars_.resize(n);
-    carsCoupling_ = std::bit_cast<std::uint32_t>(couplingDistance);
+    carsCoupling_ = floatBits(couplingDistance);
     TrackLocation* at = cars_.data();
     at[0] = path_.head();
     place(object(), net, at[0]);

@@ -116,7 +116,7 @@ void registerBuildList(Engine& engine, const ContentCatalog& catalog,
 
 std::vector<std::string> checkAllContent(const KindRegistry& kinds,
                                          const std::filesystem::path& contentDir,
-                                         const ClipCheck& clipHasSound) {
+                                         const NameChecks& names) {
     std::vector<std::string> errors;
     HeadlessBackend files;  // reads from disk, as the engine's backends do
     ContentCatalog catalog;
@@ -138,8 +138,8 @@ std::vector<std::string> checkAllContent(const KindRegistry& kinds,
             continue;
         }
         SceneLoads loads;
-        std::vector<std::string> lines = validateSceneContent(kinds, *text, path.string(), e.name,
-                                                              contentDir, &loads, clipHasSound);
+        std::vector<std::string> lines =
+            validateSceneContent(kinds, *text, path.string(), e.name, contentDir, &loads, names);
         errors.insert(errors.end(), lines.begin(), lines.end());
         for (const auto& [field, index] : loads.indices) {
             if (!listed(index)) {

@@ -53,9 +53,10 @@ void registerBuildList(Engine& engine, const ContentCatalog& catalog,
 
 // Checks `contentDir`'s build list and every scene file it names against
 // `kinds` and returns every error line (none when all content would load);
-// with `clipHasSound`, a SoundSource clip without a sound is an error too.
+// with `names`, a SoundSource clip without a sound and a Button icon that is not drawn are
+// errors too.
 std::vector<std::string> checkAllContent(const KindRegistry& kinds,
                                          const std::filesystem::path& contentDir,
-                                         const ClipCheck& clipHasSound = {});
+                                         const NameChecks& names = {});
 
 }  // namespace ts

@@ -11,6 +11,7 @@
 #include "platform/content/json.h"
 #include "platform/content/scene_plan.h"
 #include "platform/engine/engine.h"
+#include "platform/file/printable.h"
 #include "platform/math/quat.h"
 #include "platform/scene/scene.h"
 
@@ -212,15 +213,20 @@ bool check(const KindRegistry& kinds, std::string_view text, std::string_view ex
     return errors.empty();
 }
 
-// Reports every SoundSource clip of `plan` that `clipHasSound` has no sound for.
-void checkClips(const ScenePlan& plan, const ClipCheck& clipHasSound, ContentErrors& errors) {
+// Reports every text field `kind`.`field` of `plan` that `known` answers false for, as
+// `Kind field "value": ` + `problem`. An empty text is no name and is not checked.
+void checkNames(const ScenePlan& plan, std::string_view kind, std::string_view field,
+                const std::function<bool(std::string_view)>& known, std::string_view problem,
+                ContentErrors& errors) {
     for (const PlannedComponent& c : plan.components) {
-        if (!c.kind || c.kind->name != "SoundSource") continue;
+        if (!c.kind || c.kind->name != kind) continue;
         for (const PlannedField& f : c.fields) {
-            const auto* clip = std::get_if<std::string>(&f.value);
-            if (!f.info || f.info->name != "clip" || !clip || clipHasSound(*clip)) continue;
+            const auto* name = std::get_if<std::string>(&f.value);
+            if (!f.info || f.info->name != field || !name || name->empty() || known(*name))
+                continue;
             errors.setFile(c.file);
-            const std::string what = "SoundSource clip \"" + *clip + "\": no sound plays for it";
+            const std::string what = std::string(kind) + " " + std::string(field) + " \"" +
+                                     escapedText(*name) + "\": " + std::string(problem);
             if (f.json) {
                 errors.add(*f.json, what);
             } else {
@@ -267,7 +273,7 @@ std::vector<std::string> validateSceneContent(const KindRegistry& kinds, std::st
                                               std::string_view fileName,
                                               std::string_view expectedScene,
                                               const std::filesystem::path& contentRoot,
-                                              SceneLoads* loads, const ClipCheck& clipHasSound) {
+                                              SceneLoads* loads, const NameChecks& names) {
     ContentErrors errors{std::string(fileName)};
     try {
         HeadlessBackend files;  // reads included files from disk, as the engine's backends do
@@ -284,7 +290,11 @@ std::vector<std::string> validateSceneContent(const KindRegistry& kinds, std::st
         // Custom fields of the entries that passed are worth checking even when
         // others failed: one run reports as much as it can.
         if (doc.ok() && plan.hasCustomFields && !errors.full()) checkCustomFields(plan, errors);
-        if (doc.ok() && clipHasSound) checkClips(plan, clipHasSound, errors);
+        if (doc.ok() && names.clipHasSound)
+            checkNames(plan, "SoundSource", "clip", names.clipHasSound, "no sound plays for it",
+                       errors);
+        if (doc.ok() && names.iconIsDrawn)
+            checkNames(plan, "Button", "icon", names.iconIsDrawn, "no such icon is drawn", errors);
     } catch (const std::exception& e) {
         errors.add(1, 1, std::string("content could not be checked: ") + e.what());
     }

@@ -40,18 +40,23 @@ struct SceneLoads {
     std::vector<std::pair<std::string, long long>> indices;
 };
 
-using ClipCheck = std::function<bool(std::string_view clip)>;
+// What the game can play and draw, for names that content gives as plain text. An empty
+// check is not made.
+struct NameChecks {
+    std::function<bool(std::string_view clip)> clipHasSound;  // SoundSource "clip"
+    std::function<bool(std::string_view icon)> iconIsDrawn;   // Button "icon"
+};
 
 // `expectedScene` is the name the file's "scene" must have; `contentRoot` is as for
 // loadSceneContent. What the file's components load is added to `loads`, when given.
-// With `clipHasSound`, every SoundSource clip it answers false for is an error
-// too: content that names a sound the game cannot play.
+// With `names`, every SoundSource clip without a sound and every Button icon that is not drawn
+// is an error too: content that names a sound the game cannot play or a picture it cannot show.
 std::vector<std::string> validateSceneContent(const KindRegistry& kinds, std::string_view text,
                                               std::string_view fileName,
                                               std::string_view expectedScene = {},
                                               const std::filesystem::path& contentRoot = {},
                                               SceneLoads* loads = nullptr,
-                                              const ClipCheck& clipHasSound = {});
+                                              const NameChecks& names = {});
 
 // The number of levels the scene file `text` declares through its included
 // level files (read from disk); 0 when it declares none or cannot be read.

@@ -49,7 +49,7 @@ TEST(Program, CheckContentNamesEveryBrokenFileAndLine) {
     EXPECT_EQ(o.status, 1);
     EXPECT_EQ(o.out, "");
     std::vector<std::string> lines = linesOf(o.err);
-    ASSERT_EQ(lines.size(), 4u) << o.err;
+    ASSERT_EQ(lines.size(), 5u) << o.err;
     EXPECT_EQ(lines[0],
               dir + "/broken.json:4:50: object \"lamp\": unknown component kind \"Lamp\"");
     EXPECT_EQ(lines[1].rfind(dir + "/broken.json:5:", 0), 0u) << lines[1];
@@ -57,8 +57,12 @@ TEST(Program, CheckContentNamesEveryBrokenFileAndLine) {
     EXPECT_EQ(lines[2], dir +
                             "/broken.json:6:72: SoundSource clip \"mystery-hum\": no sound "
                             "plays for it");
-    EXPECT_EQ(lines[3].rfind(dir + "/build_list.json:5:", 0), 0u) << lines[3];
-    EXPECT_NE(lines[3].find("lost.json"), std::string::npos) << lines[3];
+    // An icon the HUD does not draw would leave its button bare.
+    EXPECT_EQ(lines[3], dir +
+                            "/broken.json:7:81: Button icon \"icon-nonesuch\": no such icon is "
+                            "drawn");
+    EXPECT_EQ(lines[4].rfind(dir + "/build_list.json:5:", 0), 0u) << lines[4];
+    EXPECT_NE(lines[4].find("lost.json"), std::string::npos) << lines[4];
 }
 
 // With no display and nothing to drive the game, a start plays the boot to the

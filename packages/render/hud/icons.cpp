@@ -370,6 +370,7 @@ constexpr std::array kAliases = {
     IconAlias{"tick", "check"},           IconAlias{"back", "arrow-left"},
     IconAlias{"lamp-on", "cabin-lights"}, IconAlias{"lamp", "cabin-lights"},
     IconAlias{"sound", "sound-on"},       IconAlias{"power", "engine"},
+    IconAlias{"route", "train"},          IconAlias{"forward", "arrow-right"},
 };
 
 const IconEntry* findIcon(std::string_view name) {

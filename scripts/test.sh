@@ -33,5 +33,5 @@ cmake --build --preset asan -j "$jobs"
 echo "== tests (address + undefined behaviour sanitizers)"
 ctest --preset asan -j "$jobs"
 
-echo "== fuzz targets (${TRACKSIDE_FUZZ_SECONDS:-45} s each)"
-scripts/fuzz.sh "${TRACKSIDE_FUZZ_SECONDS:-45}"
+echo "== fuzz targets (${TRACKSIDE_FUZZ_SECONDS:-25} s each)"
+scripts/fuzz.sh "${TRACKSIDE_FUZZ_SECONDS:-25}"

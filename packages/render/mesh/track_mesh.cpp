@@ -130,7 +130,7 @@ std::vector<LodMeshData> buildTrackMeshes(const TrackNetwork& network, float chu
         for (int c = 0; c < pieces; ++c) {
             LodMeshData& chunk = chunks.emplace_back();
             chunk.levels.resize(4);
-            chunk.switchAt = {40, 150, 600};
+            chunk.switchAt = {80, 190, 640};
             double s0 = c * chunkLen, s1 = (c + 1) * chunkLen;
             for (int level = 0; level < 4; ++level) {
                 MeshBuilder b(chunk.levels[static_cast<std::size_t>(level)]);

@@ -5,9 +5,13 @@
 // the track's own height, where the rail package places the cars.
 //
 // Each chunk comes in four levels of detail (lod_mesh.h): every sleeper and
-// rail face up close; from 40 m the sleepers' tops and the rails without
-// their foot; from 150 m rail heads over a sleeper-coloured band in 6 m
-// steps; from 600 m the ballast bed alone in 16 m steps.
+// rail face up close; from 80 m the sleepers' tops and the rails without
+// their foot; from 190 m rail heads over a sleeper-coloured band in 6 m
+// steps; from 640 m the ballast bed alone in 16 m steps. A level is chosen
+// by the chunk's nearest point, so a chunk's far end keeps the finer level
+// up to a chunk's length further: chunks of 40 m keep that overlap short
+// (the sleepers' sides, which make the line look dark along the view, end
+// 80 to 120 m away).
 #include <vector>
 
 #include "packages/render/mesh/lod_mesh.h"
@@ -16,7 +20,7 @@ namespace ts {
 
 class TrackNetwork;
 
-std::vector<LodMeshData> buildTrackMeshes(const TrackNetwork& network, float chunkLength = 120);
+std::vector<LodMeshData> buildTrackMeshes(const TrackNetwork& network, float chunkLength = 40);
 
 // Nearest-track queries on the ground plane, from samples every few metres of
 // every piece of some networks (terrain levelling, keeping trees off the line).

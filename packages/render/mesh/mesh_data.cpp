@@ -44,6 +44,20 @@ void MeshData::bounds(Vec3& centre, float& radius) const {
     radius = (hi - lo).length() * 0.5f;
 }
 
+float MeshData::longestEdge() const {
+    auto at = [&](std::uint32_t i) {
+        const float* p = vertices[i].position;
+        return Vec3{p[0], p[1], p[2]};
+    };
+    float longest = 0;
+    for (std::size_t t = 0; t + 2 < indices.size(); t += 3) {
+        Vec3 a = at(indices[t]), b = at(indices[t + 1]), c = at(indices[t + 2]);
+        longest = std::max(
+            {longest, (b - a).lengthSquared(), (c - b).lengthSquared(), (a - c).lengthSquared()});
+    }
+    return std::sqrt(longest);
+}
+
 void MeshBuilder::setPlacement(const Mat4& m) {
     placement_ = m;
     normalPlacement_ = normalMatrixOf(m);

@@ -36,6 +36,8 @@ struct MeshData {
     void append(const MeshData& other);
     // The centre and radius of a sphere around every vertex.
     void bounds(Vec3& centre, float& radius) const;
+    // The length of the longest edge of any triangle.
+    float longestEdge() const;
 };
 
 class MeshBuilder {

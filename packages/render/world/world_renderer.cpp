@@ -46,12 +46,17 @@ struct Uniforms {
         groundAmbient, fogColour, sunGlow, fogDensity, tint;
 };
 
+// Faces longer than this (metres) are fogged per pixel: under the eye such a
+// face is much nearer than its corners, and the fog interpolated from them
+// would show.
+constexpr float kVertexFogEdge = 24;
+
 }  // namespace
 
 struct WorldRenderer::Programs {
-    GLuint world = 0, sky = 0, particles = 0;
+    GLuint world = 0, worldPixelFog = 0, sky = 0, particles = 0;
     GLint particleViewProj = -1, particleEye = -1, particleFog = -1, particleFogDensity = -1;
-    Uniforms u{};
+    Uniforms u{}, uPixelFog{};
     GLint skyInverse = -1, skyEye = -1, skyZenith = -1, skyHorizon = -1, skyGround = -1,
           skySun = -1, skySunColour = -1, skySunGlow = -1, skyCloud = -1, skyCover = -1,
           skyTime = -1, skyClouds = -1;
@@ -64,6 +69,7 @@ struct WorldRenderer::ModelEntry {
     Vec3 size;
     int count = 0, seed = 0;
     std::vector<GpuMesh> meshes;
+    float longestEdge = 0;             // of the mesh's faces, in its own units
     std::unique_ptr<ChunkSet> chunks;  // terrain: built in world coordinates
     bool matches(const Model& m) const {
         return shape == m.shape && hasColour == m.hasColour && colour == m.colour &&
@@ -82,6 +88,7 @@ WorldRenderer::~WorldRenderer() {
     if (!gl_) return;
     if (programs_) {
         gl_->DeleteProgram(programs_->world);
+        gl_->DeleteProgram(programs_->worldPixelFog);
         gl_->DeleteProgram(programs_->sky);
         gl_->DeleteProgram(programs_->particles);
     }
@@ -104,18 +111,24 @@ bool WorldRenderer::init(const Gl& gl, std::string& error) {
     programs_ = std::make_unique<Programs>();
     programs_->world = buildProgram(gl, shaders::kWorldVertex, shaders::kWorldFragment, error);
     if (!programs_->world) return false;
+    programs_->worldPixelFog =
+        buildProgram(gl, shaders::kWorldVertex, shaders::kWorldFragmentPixelFog, error);
+    if (!programs_->worldPixelFog) return false;
     programs_->sky = buildProgram(gl, shaders::kSkyVertex, shaders::kSkyFragment, error);
     if (!programs_->sky) return false;
     programs_->particles =
         buildProgram(gl, shaders::kParticleVertex, shaders::kParticleFragment, error);
     if (!programs_->particles) return false;
-    GLuint w = programs_->world;
     auto loc = [&](GLuint p, const char* n) { return gl.GetUniformLocation(p, n); };
-    programs_->u = {loc(w, "uViewProj"),      loc(w, "uModel"),     loc(w, "uNormalMatrix"),
-                    loc(w, "uLamps"),         loc(w, "uTime"),      loc(w, "uEye"),
-                    loc(w, "uSunDirection"),  loc(w, "uSunColour"), loc(w, "uSkyAmbient"),
-                    loc(w, "uGroundAmbient"), loc(w, "uFogColour"), loc(w, "uSunGlow"),
-                    loc(w, "uFogDensity"),    loc(w, "uTint")};
+    auto worldUniforms = [&](GLuint w) {
+        return Uniforms{loc(w, "uViewProj"),      loc(w, "uModel"),     loc(w, "uNormalMatrix"),
+                        loc(w, "uLamps"),         loc(w, "uTime"),      loc(w, "uEye"),
+                        loc(w, "uSunDirection"),  loc(w, "uSunColour"), loc(w, "uSkyAmbient"),
+                        loc(w, "uGroundAmbient"), loc(w, "uFogColour"), loc(w, "uSunGlow"),
+                        loc(w, "uFogDensity"),    loc(w, "uTint")};
+    };
+    programs_->u = worldUniforms(programs_->world);
+    programs_->uPixelFog = worldUniforms(programs_->worldPixelFog);
     GLuint fx = programs_->particles;
     programs_->particleViewProj = loc(fx, "uViewProj");
     programs_->particleEye = loc(fx, "uEye");
@@ -249,6 +262,7 @@ const GpuMesh* WorldRenderer::modelMesh(const Model& model, const Mat4& world) {
                 };
             }
             buildShape(p, b);
+            slot->longestEdge = data.longestEdge();
             if (!data.empty()) slot->meshes.emplace_back(*gl_, data);
         }
     }
@@ -256,14 +270,14 @@ const GpuMesh* WorldRenderer::modelMesh(const Model& model, const Mat4& world) {
 }
 
 void WorldRenderer::queueMesh(const GpuMesh& mesh, const Mat4& model, float maxScale, float lamps,
-                              float cabin) {
+                              float cabin, bool pixelFog) {
     const auto* frustum = static_cast<const Frustum*>(frustum_);
     Vec3 centre = model.transformPoint(mesh.centre());
     if (!frustum->sphereVisible(centre, mesh.radius() * maxScale)) {
         ++stats_.meshesSkipped;
         return;
     }
-    queue_.push_back({&mesh, model, lamps, cabin, (centre - eye_).lengthSquared()});
+    queue_.push_back({&mesh, model, lamps, cabin, (centre - eye_).lengthSquared(), 0, 0, pixelFog});
 }
 
 void WorldRenderer::drawQueue() {
@@ -271,12 +285,19 @@ void WorldRenderer::drawQueue() {
     // behind (huge meshes such as the ground, whose centre is far, come last).
     std::sort(queue_.begin(), queue_.end(),
               [](const DrawItem& a, const DrawItem& b) { return a.distance < b.distance; });
-    const Uniforms& u = programs_->u;
     // Uniforms are set only when they differ from the last item's (the
     // chunks of track and terrain share theirs): each change costs the
-    // software renderer a copy of the constants.
+    // software renderer a copy of the constants. The few meshes fogged per
+    // pixel switch the program in their turn, keeping the order.
     const DrawItem* last = nullptr;
+    bool pixelFog = false;
     for (const DrawItem& item : queue_) {
+        if (item.pixelFog != pixelFog) {
+            pixelFog = item.pixelFog;
+            gl_->UseProgram(pixelFog ? programs_->worldPixelFog : programs_->world);
+            last = nullptr;
+        }
+        const Uniforms& u = pixelFog ? programs_->uPixelFog : programs_->u;
         if (!last || last->lamps != item.lamps || last->cabin != item.cabin)
             gl_->Uniform4f(u.lamps, item.lamps, item.cabin, 0.35f, 0);
         if (!last || std::memcmp(last->model.m, item.model.m, sizeof item.model.m) != 0) {
@@ -299,6 +320,7 @@ void WorldRenderer::drawQueue() {
         ++stats_.drawCalls;
     }
     queue_.clear();
+    if (pixelFog) gl_->UseProgram(programs_->world);
 }
 
 WorldRenderer::ChunkSet::ChunkSet(const Gl& gl, const std::vector<LodMeshData>& chunks)
@@ -381,25 +403,27 @@ void WorldRenderer::drawWorld(const Engine& engine, const Camera* camera, const 
 
     const Programs& p = *programs_;
     const Uniforms& u = p.u;
-    gl.UseProgram(p.world);
     gl.Enable(GL_DEPTH_TEST);
     gl.DepthFunc(GL_LEQUAL);
     // Fronts turn clockwise on screen (see MeshBuilder::triangle).
     gl.Enable(GL_CULL_FACE);
     gl.FrontFace(GL_CW);
-    gl.UniformMatrix4fv(u.viewProj, 1, GL_FALSE, viewProj_.m);
-    gl.Uniform1f(u.time, time);
-    gl.Uniform3f(u.eye, eye.x, eye.y, eye.z);
-    gl.Uniform3f(u.sunDirection, sky.sunDirection.x, sky.sunDirection.y, sky.sunDirection.z);
     auto set = [&](GLint l, Rgb c) { gl.Uniform3f(l, c.r, c.g, c.b); };
-    set(u.sunColour, linear(sky.sun, sky.sunStrength));
-    set(u.skyAmbient, linear(sky.skyAmbient, 0.55f));
-    set(u.groundAmbient, linear(sky.groundAmbient, 0.45f));
-    set(u.fogColour, linear(sky.horizon));
-    set(u.sunGlow, linear(sky.sunGlow));
-    gl.Uniform1f(u.fogDensity, sky.fogDensity);
-    gl.Uniform4f(u.tint, 1, 1, 1, 1);
-    gl.Uniform4f(u.lamps, 0, 0, 0, 0);
+    for (const auto& [program, w] : {std::pair{p.worldPixelFog, &p.uPixelFog}, {p.world, &u}}) {
+        gl.UseProgram(program);
+        gl.UniformMatrix4fv(w->viewProj, 1, GL_FALSE, viewProj_.m);
+        gl.Uniform1f(w->time, time);
+        gl.Uniform3f(w->eye, eye.x, eye.y, eye.z);
+        gl.Uniform3f(w->sunDirection, sky.sunDirection.x, sky.sunDirection.y, sky.sunDirection.z);
+        set(w->sunColour, linear(sky.sun, sky.sunStrength));
+        set(w->skyAmbient, linear(sky.skyAmbient, 0.55f));
+        set(w->groundAmbient, linear(sky.groundAmbient, 0.45f));
+        set(w->fogColour, linear(sky.horizon));
+        set(w->sunGlow, linear(sky.sunGlow));
+        gl.Uniform1f(w->fogDensity, sky.fogDensity);
+        gl.Uniform4f(w->tint, 1, 1, 1, 1);
+        gl.Uniform4f(w->lamps, 0, 0, 0, 0);
+    }
 
     queueTrack(engine);
 
@@ -455,7 +479,8 @@ void WorldRenderer::drawWorld(const Engine& engine, const Camera* camera, const 
             if (entry.chunks) {
                 queueChunks(*entry.chunks);
             } else if (mesh) {
-                queueMesh(*mesh, world, maxScale, lamps[0], lamps[1]);
+                queueMesh(*mesh, world, maxScale, lamps[0], lamps[1],
+                          entry.longestEdge * maxScale > kVertexFogEdge);
             }
         } else {
             queueMesh(train ? *locomotive_ : *coach_, world, maxScale, lamps[0], lamps[1]);

@@ -72,10 +72,11 @@ class WorldRenderer {
         float lamps, cabin;
         float distance;
         std::uint32_t first = 0, count = 0;  // count 0: the whole mesh
+        bool pixelFog = false;               // large faces: fogged per pixel
     };
     // Culls against the view and queues; drawQueue() draws nearest first.
-    void queueMesh(const GpuMesh& mesh, const Mat4& model, float maxScale, float lamps,
-                   float cabin);
+    void queueMesh(const GpuMesh& mesh, const Mat4& model, float maxScale, float lamps, float cabin,
+                   bool pixelFog = false);
     void queueChunks(const ChunkSet& set);
     void drawQueue();
     const GpuMesh* modelMesh(const Model& model, const Mat4& world);

@@ -7,8 +7,11 @@ namespace ts::shaders {
 // face takes the light of its last vertex (flat), so a quad needs only four
 // vertices. Faces are flat, so the light from the sun and the sky is the same
 // over a face and is worked out once per face in the vertex shader, with the
-// highlight and rim light for that corner's view; the fragment shader fogs
-// each pixel by its own distance (large ground faces need it per pixel).
+// highlight and rim light for that corner's view. The fog is worked out per
+// vertex too and interpolated: over faces of a few metres the fog's curve is
+// all but straight. Meshes with large faces (water, roads, mountains) are
+// drawn with kWorldFragmentPixelFog, which fogs each pixel by its own
+// distance: a large face passing under the eye is far nearer than its corners.
 inline constexpr const char* kWorldVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -24,8 +27,12 @@ uniform vec3 uSunDirection;
 uniform vec3 uSunColour;
 uniform vec3 uSkyAmbient;
 uniform vec3 uGroundAmbient;
+uniform vec3 uFogColour;
+uniform vec3 uSunGlow;
+uniform float uFogDensity;
 uniform vec4 uTint;
 out vec3 vWorld;
+out vec4 vFog;
 flat out vec4 vLit;
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
@@ -57,11 +64,27 @@ void main() {
     float rim = edge * edge * edge * 0.12;
     vLit.rgb = albedo * (ambient + uSunColour * sun + rim) + uSunColour * highlight * 0.6 + albedo * glow * 2.2;
     vLit.a = glow;
+    float dist = length(toEye);
+    float toward = max(dot(toEye, -uSunDirection) / max(dist, 0.001), 0.0);
+    toward = toward * toward * toward;
+    toward *= toward;
+    vFog = vec4(mix(uFogColour, uSunGlow, toward * 0.5), 1.0 - exp2(-dist * uFogDensity * 1.442695));
     gl_Position = uViewProj * world;
 }
 )";
 
 inline constexpr const char* kWorldFragment = R"(
+in vec4 vFog;
+flat in vec4 vLit;
+uniform vec4 uTint;
+out vec4 fragColour;
+void main() {
+    vec3 colour = mix(vLit.rgb, vFog.rgb, vFog.a * (1.0 - vLit.a * 0.5));
+    fragColour = vec4(sqrt(colour), uTint.a);
+}
+)";
+
+inline constexpr const char* kWorldFragmentPixelFog = R"(
 in vec3 vWorld;
 flat in vec4 vLit;
 uniform vec3 uEye;

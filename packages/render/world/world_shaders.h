@@ -47,7 +47,8 @@ void main() {
     if (lamp == 3) glow = max(glow, uLamps.z);
     vec3 n = normalize(uNormalMatrix * aNormal);
     vec3 toEye = uEye - world.xyz;
-    vec3 v = toEye / max(length(toEye), 0.001);
+    float dist = length(toEye);
+    vec3 v = toEye / max(dist, 0.001);
     vec3 albedo = aColour.rgb * uTint.rgb;
     albedo *= albedo;
     float sun = max(dot(n, uSunDirection), 0.0);
@@ -64,8 +65,7 @@ void main() {
     float rim = edge * edge * edge * 0.12;
     vLit.rgb = albedo * (ambient + uSunColour * sun + rim) + uSunColour * highlight * 0.6 + albedo * glow * 2.2;
     vLit.a = glow;
-    float dist = length(toEye);
-    float toward = max(dot(toEye, -uSunDirection) / max(dist, 0.001), 0.0);
+    float toward = max(dot(v, -uSunDirection), 0.0);
     toward = toward * toward * toward;
     toward *= toward;
     vFog = vec4(mix(uFogColour, uSunGlow, toward * 0.5), 1.0 - exp2(-dist * uFogDensity * 1.442695));

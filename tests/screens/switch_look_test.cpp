@@ -7,6 +7,7 @@
 #include <string>
 
 #include "game/level/demo_ui_v3.h"
+#include "packages/rail/keyboard_input.h"
 #include "packages/rail/locomotive_controller.h"
 #include "packages/render/hud/hud_layout.h"
 #include "settings_game.h"
@@ -47,10 +48,19 @@ TEST(SwitchLook, ShowsTheLocomotivesStateWhoeverSetsIt) {
     EXPECT_EQ(g.shown("cabinlightsbtn"), true);
     EXPECT_EQ(g.shown("lightsbtn"), false);
 
-    // The train's own keys, a route event or the content write the locomotive directly.
+    // With keyboard driving on, the train's own keys reach the locomotive
+    // without the panel; a route event or the content write it directly.
+    KeyboardInput& keys = *g.object("drivingpanel")->find<DemoUI_v3>()->playerInput();
+    keys.keyboardEnabled = true;
+    g.settle();
+    g.key("B");
+    EXPECT_TRUE(g.loco().bellOn());
+    EXPECT_EQ(g.shown("bellbtn"), true);
+    keys.keyboardEnabled = false;
+    g.settle();
     g.loco().toggleBell();
     g.settle();
-    EXPECT_EQ(g.shown("bellbtn"), true);
+    EXPECT_EQ(g.shown("bellbtn"), false);
     g.press("stopbutton");  // halts the train: engine off
     EXPECT_FALSE(g.loco().engineOn());
     EXPECT_EQ(g.shown("enginebtn"), false);

@@ -367,7 +367,8 @@ void button(HudBatch& b, const SceneObject& o, const Button& btn, const ScreenBo
             const ScreenBox& at = face.icon ? face.iconBox : box;
             b.circle((at.x0 + at.x1) / 2, (at.y0 + at.y1) / 2, side(box) * 0.3f, kLit.withAlpha(40),
                      side(box) * 0.12f);
-            ink = kLit;
+            // Lit on a dark face; a light face keeps its dark ink.
+            if (ink.luminance() > 0.5f) ink = kLit;
         } else if (usable) {
             // Dimmed, though still plain to read (more so with high contrast).
             ink = ink.withAlpha(highContrast ? 215 : 175);

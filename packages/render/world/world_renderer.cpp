@@ -46,6 +46,14 @@ struct Uniforms {
         groundAmbient, fogColour, sunGlow, fogDensity, tint;
 };
 
+Uniforms worldUniformsOf(const Gl& gl, GLuint w) {
+    auto loc = [&](const char* n) { return gl.GetUniformLocation(w, n); };
+    return {loc("uViewProj"),   loc("uModel"),         loc("uNormalMatrix"), loc("uLamps"),
+            loc("uTime"),       loc("uEye"),           loc("uSunDirection"), loc("uSunColour"),
+            loc("uSkyAmbient"), loc("uGroundAmbient"), loc("uFogColour"),    loc("uSunGlow"),
+            loc("uFogDensity"), loc("uTint")};
+}
+
 // Faces longer than this (metres) are fogged per pixel: under the eye such a
 // face is much nearer than its corners, and the fog interpolated from them
 // would show.
@@ -57,6 +65,7 @@ struct WorldRenderer::Programs {
     GLuint world = 0, worldPixelFog = 0, sky = 0, particles = 0;
     GLint particleViewProj = -1, particleEye = -1, particleFog = -1, particleFogDensity = -1;
     Uniforms u{}, uPixelFog{};
+    bool pixelFogFailed = false;  // its program did not build: vertex fog for all
     GLint skyInverse = -1, skyEye = -1, skyZenith = -1, skyHorizon = -1, skyGround = -1,
           skySun = -1, skySunColour = -1, skySunGlow = -1, skyCloud = -1, skyCover = -1,
           skyTime = -1, skyClouds = -1;
@@ -111,24 +120,13 @@ bool WorldRenderer::init(const Gl& gl, std::string& error) {
     programs_ = std::make_unique<Programs>();
     programs_->world = buildProgram(gl, shaders::kWorldVertex, shaders::kWorldFragment, error);
     if (!programs_->world) return false;
-    programs_->worldPixelFog =
-        buildProgram(gl, shaders::kWorldVertex, shaders::kWorldFragmentPixelFog, error);
-    if (!programs_->worldPixelFog) return false;
     programs_->sky = buildProgram(gl, shaders::kSkyVertex, shaders::kSkyFragment, error);
     if (!programs_->sky) return false;
     programs_->particles =
         buildProgram(gl, shaders::kParticleVertex, shaders::kParticleFragment, error);
     if (!programs_->particles) return false;
     auto loc = [&](GLuint p, const char* n) { return gl.GetUniformLocation(p, n); };
-    auto worldUniforms = [&](GLuint w) {
-        return Uniforms{loc(w, "uViewProj"),      loc(w, "uModel"),     loc(w, "uNormalMatrix"),
-                        loc(w, "uLamps"),         loc(w, "uTime"),      loc(w, "uEye"),
-                        loc(w, "uSunDirection"),  loc(w, "uSunColour"), loc(w, "uSkyAmbient"),
-                        loc(w, "uGroundAmbient"), loc(w, "uFogColour"), loc(w, "uSunGlow"),
-                        loc(w, "uFogDensity"),    loc(w, "uTint")};
-    };
-    programs_->u = worldUniforms(programs_->world);
-    programs_->uPixelFog = worldUniforms(programs_->worldPixelFog);
+    programs_->u = worldUniformsOf(gl, programs_->world);
     GLuint fx = programs_->particles;
     programs_->particleViewProj = loc(fx, "uViewProj");
     programs_->particleEye = loc(fx, "uEye");
@@ -401,29 +399,8 @@ void WorldRenderer::drawWorld(const Engine& engine, const Camera* camera, const 
     frustum_ = &frustum;
     eye_ = eye;
 
-    const Programs& p = *programs_;
+    Programs& p = *programs_;
     const Uniforms& u = p.u;
-    gl.Enable(GL_DEPTH_TEST);
-    gl.DepthFunc(GL_LEQUAL);
-    // Fronts turn clockwise on screen (see MeshBuilder::triangle).
-    gl.Enable(GL_CULL_FACE);
-    gl.FrontFace(GL_CW);
-    auto set = [&](GLint l, Rgb c) { gl.Uniform3f(l, c.r, c.g, c.b); };
-    for (const auto& [program, w] : {std::pair{p.worldPixelFog, &p.uPixelFog}, {p.world, &u}}) {
-        gl.UseProgram(program);
-        gl.UniformMatrix4fv(w->viewProj, 1, GL_FALSE, viewProj_.m);
-        gl.Uniform1f(w->time, time);
-        gl.Uniform3f(w->eye, eye.x, eye.y, eye.z);
-        gl.Uniform3f(w->sunDirection, sky.sunDirection.x, sky.sunDirection.y, sky.sunDirection.z);
-        set(w->sunColour, linear(sky.sun, sky.sunStrength));
-        set(w->skyAmbient, linear(sky.skyAmbient, 0.55f));
-        set(w->groundAmbient, linear(sky.groundAmbient, 0.45f));
-        set(w->fogColour, linear(sky.horizon));
-        set(w->sunGlow, linear(sky.sunGlow));
-        gl.Uniform1f(w->fogDensity, sky.fogDensity);
-        gl.Uniform4f(w->tint, 1, 1, 1, 1);
-        gl.Uniform4f(w->lamps, 0, 0, 0, 0);
-    }
 
     queueTrack(engine);
 
@@ -486,6 +463,45 @@ void WorldRenderer::drawWorld(const Engine& engine, const Camera* camera, const 
             queueMesh(train ? *locomotive_ : *coach_, world, maxScale, lamps[0], lamps[1]);
         }
     });
+
+    // The program for large faces is built the first time one is in view
+    // (the menu, for one, never needs it).
+    bool anyPixelFog = std::any_of(queue_.begin(), queue_.end(),
+                                   [](const DrawItem& item) { return item.pixelFog; });
+    if (anyPixelFog && !p.worldPixelFog && !p.pixelFogFailed) {
+        std::string error;
+        p.worldPixelFog =
+            buildProgram(gl, shaders::kWorldVertex, shaders::kWorldFragmentPixelFog, error);
+        if (p.worldPixelFog) p.uPixelFog = worldUniformsOf(gl, p.worldPixelFog);
+        p.pixelFogFailed = !p.worldPixelFog;
+    }
+    if (!p.worldPixelFog)
+        for (DrawItem& item : queue_) item.pixelFog = false;
+
+    gl.Enable(GL_DEPTH_TEST);
+    gl.DepthFunc(GL_LEQUAL);
+    // Fronts turn clockwise on screen (see MeshBuilder::triangle).
+    gl.Enable(GL_CULL_FACE);
+    gl.FrontFace(GL_CW);
+    auto set = [&](GLint l, Rgb c) { gl.Uniform3f(l, c.r, c.g, c.b); };
+    for (const auto& [program, w] :
+         {std::pair<GLuint, const Uniforms*>{p.worldPixelFog, &p.uPixelFog}, {p.world, &u}}) {
+        if (!program) continue;
+        gl.UseProgram(program);
+        gl.UniformMatrix4fv(w->viewProj, 1, GL_FALSE, viewProj_.m);
+        gl.Uniform1f(w->time, time);
+        gl.Uniform3f(w->eye, eye.x, eye.y, eye.z);
+        gl.Uniform3f(w->sunDirection, sky.sunDirection.x, sky.sunDirection.y, sky.sunDirection.z);
+        set(w->sunColour, linear(sky.sun, sky.sunStrength));
+        set(w->skyAmbient, linear(sky.skyAmbient, 0.55f));
+        set(w->groundAmbient, linear(sky.groundAmbient, 0.45f));
+        set(w->fogColour, linear(sky.horizon));
+        set(w->sunGlow, linear(sky.sunGlow));
+        gl.Uniform1f(w->fogDensity, sky.fogDensity);
+        gl.Uniform4f(w->tint, 1, 1, 1, 1);
+        gl.Uniform4f(w->lamps, 0, 0, 0, 0);
+    }
+
     drawQueue();
     gl.Uniform4f(u.lamps, 0, 0, 0, 0);
 

@@ -25,6 +25,9 @@ struct ShotOptions {
     // Finish the GL work after the world and after the HUD and time them apart.
     bool measureSplit = false;
     std::ostream* report = nullptr;
+    // --stamp-first-frame: where the line saying when the first frame was
+    // drawn goes (process_clock.h); null for none.
+    std::ostream* stamp = nullptr;
 };
 
 // Returns the exit status (0, 1 for a failure, 2 for a bad script or scene);

@@ -175,6 +175,7 @@ int shot(const RunArguments& args, const ProgramEnvironment& env) {
     options.measureFrames = args.measureFrames;
     options.measureSplit = args.measureSplit;
     options.report = env.out;
+    if (args.stampFirstFrame) options.stamp = env.err;
     std::string error;
     int code = takeShot(options, error);
     if (code != 0) {
@@ -211,6 +212,7 @@ int window(const RunArguments& args, const ProgramEnvironment& env) {
                                                      : std::filesystem::path(args.storeDir);
     options.seconds = args.seconds;
     options.log = env.err;
+    if (args.stampFirstFrame) options.stamp = env.err;
     std::string error;
     int code = playInWindow(options, error);
     if (code != 0) printError(env, error);

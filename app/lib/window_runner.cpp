@@ -1,5 +1,6 @@
 #include "app/lib/window_runner.h"
 
+#include "app/lib/process_clock.h"
 #include "app/lib/window_controls.h"
 #include "game/level/demo_ui_v3.h"
 #include "packages/rail/locomotive_controller.h"
@@ -71,6 +72,7 @@ int playInWindow(const WindowRunOptions& options, std::string& error) {
     bool firstMap = true;
 
     std::vector<InputEvent> events;
+    std::ostream* stamp = options.stamp;  // until the first frame is presented
     while (!engine.quitRequested() && !backend.quitRequested()) {
         if (options.seconds && engine.realTime() >= *options.seconds) break;
         // The key list follows the driven train's key settings.
@@ -94,6 +96,11 @@ int playInWindow(const WindowRunOptions& options, std::string& error) {
         }
         backend.mixer().setEngineSpeed(drivenSpeed());
         backend.present(engine);
+        if (stamp) {
+            renderer->gl().Finish();
+            *stamp << firstFrameStampLine() << '\n';
+            stamp = nullptr;
+        }
     }
     return 0;
 }

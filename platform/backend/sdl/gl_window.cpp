@@ -83,6 +83,16 @@ GlWindow::~GlWindow() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
+void GlWindow::release() {
+    SDL_GL_MakeCurrent(window_, nullptr);
+}
+
+bool GlWindow::makeCurrent(std::string& error) {
+    if (SDL_GL_MakeCurrent(window_, context_) == 0) return true;
+    error = std::string("cannot make the OpenGL context current: ") + SDL_GetError();
+    return false;
+}
+
 void GlWindow::drawableSize(int& width, int& height) const {
     SDL_GL_GetDrawableSize(window_, &width, &height);
 }

@@ -38,6 +38,12 @@ class GlWindow {
     // SDL's video driver in use ("x11", "wayland", "offscreen", ...).
     std::string driver() const;
 
+    // Hands the context over to another thread: release() on the thread
+    // that has it current, then makeCurrent() on the one taking it (false
+    // with `error` set when the context cannot be made current there).
+    void release();
+    bool makeCurrent(std::string& error);
+
     // Looks up a GL entry point of the current context.
     static void* lookup(const char* name);
 

@@ -1,0 +1,48 @@
+#include "app/lib/drawing_start.h"
+
+#include <utility>
+
+namespace ts {
+
+Drawing openDrawing(const WindowOptions& options, const std::vector<std::filesystem::path>& fonts,
+                    std::string& error) {
+    Drawing d;
+    d.window = GlWindow::open(options, error);
+    if (!d.window) return d;
+    d.renderer = Renderer::create(
+        &GlWindow::lookup, d.window->es() ? GlFlavour::Es : GlFlavour::Desktop, fonts, d.note);
+    if (!d.renderer) error = "renderer: " + d.note;
+    return d;
+}
+
+DrawingStart::DrawingStart(Open open)
+    : thread_([this, open = std::move(open)] {
+          try {
+              made_ = open(error_);
+          } catch (const std::exception& e) {
+              error_ = std::string("cannot start the GL driver: ") + e.what();
+          }
+          if (made_.window) made_.window->release();
+      }) {}
+
+Drawing DrawingStart::take(std::string& error) {
+    if (thread_.joinable()) thread_.join();
+    Drawing d = std::move(made_);
+    // What the thread made is destroyed here, with its context current.
+    if (d.window && !d.window->makeCurrent(error_)) d.renderer.reset();
+    if (!d.window || !d.renderer) {
+        error = error_.empty() ? "cannot start the GL driver" : error_;
+        d.renderer.reset();
+        d.window.reset();
+    }
+    return d;
+}
+
+DrawingStart::~DrawingStart() {
+    if (thread_.joinable()) {
+        std::string ignored;
+        take(ignored);
+    }
+}
+
+}  // namespace ts

@@ -8,24 +8,21 @@
 #include "packages/render/hud/font.h"
 #include "packages/render/hud/hud_batch.h"
 #include "packages/render/hud/hud_layer.h"
+#include "packages/render/png_deflate.h"
 #include "packages/render/world/world_renderer.h"
-
-#if !defined(__EMSCRIPTEN__)
-#include <zlib.h>
-#endif
 
 #if !defined(__EMSCRIPTEN__)
 namespace {
 // zlib at its fastest level deflates a 1280x720 shot in about a fifth of the
-// time of stb's own compressor at its default, for files about as small.
+// time of stb's own compressor at its default, for files about as small, and
+// in slices on several cores faster still (png_deflate.h).
 unsigned char* deflateFast(unsigned char* data, int length, int* outLength, int /*quality*/) {
-    uLongf size = compressBound(static_cast<uLong>(length));
-    auto* out = static_cast<unsigned char*>(std::malloc(size));
-    if (!out || compress2(out, &size, data, static_cast<uLong>(length), Z_BEST_SPEED) != Z_OK) {
-        std::free(out);
-        return nullptr;
-    }
-    *outLength = static_cast<int>(size);
+    const auto size = static_cast<std::size_t>(length);
+    std::vector<unsigned char> z = ts::deflateSliced(data, size, ts::deflateSlicesFor(size));
+    auto* out = z.empty() ? nullptr : static_cast<unsigned char*>(std::malloc(z.size()));
+    if (!out) return nullptr;
+    std::memcpy(out, z.data(), z.size());
+    *outLength = static_cast<int>(z.size());
     return out;
 }
 }  // namespace

@@ -1,5 +1,6 @@
 #include "app/lib/drawing_start.h"
 
+#include <future>
 #include <utility>
 
 namespace ts {

@@ -1,5 +1,7 @@
 #include "app/lib/window_runner.h"
 
+#include <future>
+
 #include "app/lib/process_clock.h"
 #include "app/lib/window_controls.h"
 #include "game/level/demo_ui_v3.h"
@@ -34,12 +36,14 @@ float drivenSpeed() {
 
 int playInWindow(const WindowRunOptions& options, std::string& error) {
     WindowOptions w;
+    // The font's files are read while the window and its context are made.
+    std::future<FontLoad> font =
+        std::async(std::launch::async, loadFont, defaultFontFiles(options.session.contentDir));
     auto window = GlWindow::open(w, error);
     if (!window) return 1;
     std::string note;
-    auto renderer =
-        Renderer::create(&GlWindow::lookup, window->es() ? GlFlavour::Es : GlFlavour::Desktop,
-                         defaultFontFiles(options.session.contentDir), note);
+    auto renderer = Renderer::create(
+        &GlWindow::lookup, window->es() ? GlFlavour::Es : GlFlavour::Desktop, font.get(), note);
     if (!renderer) {
         error = "renderer: " + note;
         return 1;

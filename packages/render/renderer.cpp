@@ -37,21 +37,37 @@ namespace ts {
 Renderer::Renderer() = default;
 Renderer::~Renderer() = default;
 
+FontLoad::FontLoad() = default;
+FontLoad::FontLoad(FontLoad&&) noexcept = default;
+FontLoad& FontLoad::operator=(FontLoad&&) noexcept = default;
+FontLoad::~FontLoad() = default;
+
+FontLoad loadFont(const std::vector<std::filesystem::path>& fontFiles) {
+    FontLoad f;
+    f.font = std::make_unique<Font>();
+    f.loaded = f.font->load(fontFiles, f.error);
+    return f;
+}
+
 std::unique_ptr<Renderer> Renderer::create(GlLookup lookup, GlFlavour flavour,
                                            const std::vector<std::filesystem::path>& fontFiles,
                                            std::string& error) {
+    return create(lookup, flavour, loadFont(fontFiles), error);
+}
+
+std::unique_ptr<Renderer> Renderer::create(GlLookup lookup, GlFlavour flavour, FontLoad font,
+                                           std::string& error) {
     std::unique_ptr<Renderer> r(new Renderer());
     if (!loadGl(r->gl_, lookup, flavour, error)) return nullptr;
-    r->font_ = std::make_unique<Font>();
-    std::string fontError;
-    bool haveFont = r->font_->load(fontFiles, fontError);
+    const bool haveFont = font.loaded && font.font;
+    r->font_ = font.font ? std::move(font.font) : std::make_unique<Font>();
     r->world_ = std::make_unique<WorldRenderer>();
     if (!r->world_->init(r->gl_, error)) return nullptr;
     r->hud_ = std::make_unique<HudBatch>();
     if (!r->hud_->init(r->gl_, haveFont ? r->font_.get() : nullptr, error)) return nullptr;
     r->layer_ = std::make_unique<HudLayer>();
     if (!r->layer_->init(r->gl_, error)) return nullptr;
-    error = haveFont ? "" : fontError;
+    error = haveFont ? "" : font.error;
     return r;
 }
 

@@ -112,15 +112,25 @@ void measure(GameSession& session, Renderer& renderer, int w, int h, const ShotO
 
 }  // namespace
 
-int takeShot(const ShotOptions& options, std::string& error) {
-    // The GL driver loads on a thread of its own while this one plays up to
-    // the picture's time.
+std::unique_ptr<DrawingStart> startShotDrawing(int width, int height,
+                                               const std::filesystem::path& contentDir) {
     WindowOptions window;
     window.offscreen = true;
-    window.width = options.width;
-    window.height = options.height;
-    DrawingStart start([&window, fonts = defaultFontFiles(options.session.contentDir)](
-                           std::string& e) { return openDrawing(window, fonts, e); });
+    window.width = width;
+    window.height = height;
+    return std::make_unique<DrawingStart>(
+        [window, fonts = defaultFontFiles(contentDir)](std::string& e) {
+            return openDrawing(window, fonts, e);
+        });
+}
+
+int takeShot(const ShotOptions& options, std::string& error,
+             std::unique_ptr<DrawingStart> started) {
+    // The GL driver loads on a thread of its own while this one plays up to
+    // the picture's time.
+    std::unique_ptr<DrawingStart> start =
+        started ? std::move(started)
+                : startShotDrawing(options.width, options.height, options.session.contentDir);
     ShotBackend backend(options.fps, options.log);
     int code = 0;
     auto session = GameSession::start(backend, options.session, error, code);
@@ -134,7 +144,7 @@ int takeShot(const ShotOptions& options, std::string& error) {
             return 1;
         }
     }
-    Drawing drawing = start.take(error);
+    Drawing drawing = start->take(error);
     if (!drawing.renderer) return 1;
     Renderer& renderer = *drawing.renderer;
     if (!drawing.note.empty() && options.log) *options.log << "renderer: " << drawing.note << '\n';

@@ -8,10 +8,12 @@ namespace ts {
 Drawing openDrawing(const WindowOptions& options, const std::vector<std::filesystem::path>& fonts,
                     std::string& error) {
     Drawing d;
+    // The font's files are read while the driver loads.
+    std::future<FontLoad> font = std::async(std::launch::async, loadFont, fonts);
     d.window = GlWindow::open(options, error);
     if (!d.window) return d;
     d.renderer = Renderer::create(
-        &GlWindow::lookup, d.window->es() ? GlFlavour::Es : GlFlavour::Desktop, fonts, d.note);
+        &GlWindow::lookup, d.window->es() ? GlFlavour::Es : GlFlavour::Desktop, font.get(), d.note);
     if (!d.renderer) error = "renderer: " + d.note;
     return d;
 }

@@ -24,12 +24,15 @@ DrawingStart::DrawingStart(Open open)
               made_ = open(error_);
           } catch (const std::exception& e) {
               error_ = std::string("cannot start the GL driver: ") + e.what();
+          } catch (...) {
+              error_ = "cannot start the GL driver: an unknown exception";
           }
           if (made_.window) made_.window->release();
       }) {}
 
 Drawing DrawingStart::take(std::string& error) {
-    if (thread_.joinable()) thread_.join();
+    thread_.join();
+    taken_ = true;
     Drawing d = std::move(made_);
     // What the thread made is destroyed here, with its context current.
     if (d.window && !d.window->makeCurrent(error_)) d.renderer.reset();
@@ -42,10 +45,8 @@ Drawing DrawingStart::take(std::string& error) {
 }
 
 DrawingStart::~DrawingStart() {
-    if (thread_.joinable()) {
-        std::string ignored;
-        take(ignored);
-    }
+    std::string ignored;
+    if (!taken_) take(ignored);
 }
 
 }  // namespace ts

@@ -8,7 +8,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "packages/render/renderer.h"
@@ -47,7 +46,8 @@ class DrawingStart {
   private:
     Drawing made_;
     std::string error_;
-    std::thread thread_;
+    bool taken_ = false;
+    GlThread thread_;
 };
 
 }  // namespace ts

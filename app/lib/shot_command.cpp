@@ -1,11 +1,11 @@
 #include "app/lib/shot_command.h"
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
 
 #include "app/lib/drawing_start.h"
+#include "app/lib/frame_timings.h"
 #include "app/lib/process_clock.h"
 #include "packages/render/gl/render_target.h"
 #include "packages/render/renderer.h"
@@ -37,24 +37,16 @@ double cpuMilliseconds(clockid_t clock) {
     return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
-double percentile(std::vector<double> v, double p) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    return v[std::min(v.size() - 1, static_cast<std::size_t>(p * static_cast<double>(v.size())))];
-}
-
 // Frame time split into the game's frame (simulation) and the drawing, with
 // the GL work finished inside the frame; with `measureSplit`, the drawing is
 // split further into the world's calls issued, the world drawn and the HUD.
 void measure(GameSession& session, Renderer& renderer, int w, int h, const ShotOptions& options) {
     using Clock = std::chrono::steady_clock;
     const auto n = static_cast<std::size_t>(options.measureFrames);
-    std::vector<double> frame, sim, draw, hud, draws, triangles, issued, world, overlay,
-        redrawnFrames, mainCpu;
+    FrameTimings timings;
+    std::vector<double> issued, world, overlay, redrawnFrames, mainCpu;
     std::size_t partly = 0;
-    for (auto* v :
-         {&frame, &sim, &draw, &hud, &draws, &triangles, &issued, &world, &overlay, &mainCpu})
-        v->reserve(n);
+    for (auto* v : {&issued, &world, &overlay, &mainCpu}) v->reserve(n);
     renderer.setTimingSplit(options.measureSplit);
     // CPU time is the work done, whatever else the machine runs meanwhile;
     // the frame times are what a player sees on this machine as it is.
@@ -69,13 +61,10 @@ void measure(GameSession& session, Renderer& renderer, int w, int h, const ShotO
         auto t2 = Clock::now();
         mainCpu.push_back(cpuMilliseconds(CLOCK_THREAD_CPUTIME_ID) - mainStart);
         const RenderStats& stats = renderer.stats();
-        hud.push_back(stats.hudMilliseconds);
-        draws.push_back(stats.drawCalls);
-        triangles.push_back(static_cast<double>(stats.worldTriangles));
-        sim.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
-        draw.push_back(std::chrono::duration<double, std::milli>(t2 - t1).count());
-        frame.push_back(std::chrono::duration<double, std::milli>(t2 - t0).count());
-        if (stats.hudRedrawn) redrawnFrames.push_back(frame.back());
+        double simMs = std::chrono::duration<double, std::milli>(t1 - t0).count();
+        double drawMs = std::chrono::duration<double, std::milli>(t2 - t1).count();
+        timings.add(simMs, drawMs, stats);
+        if (stats.hudRedrawn) redrawnFrames.push_back(simMs + drawMs);
         if (stats.hudPartly) ++partly;
         issued.push_back(stats.worldIssuedMs);
         world.push_back(stats.worldDrawnMs - stats.worldIssuedMs);
@@ -84,6 +73,7 @@ void measure(GameSession& session, Renderer& renderer, int w, int h, const ShotO
     double processCpu =
         (cpuMilliseconds(CLOCK_PROCESS_CPUTIME_ID) - processStart) / static_cast<double>(n);
     renderer.setTimingSplit(false);
+    const FrameFigures f = timings.figures();
     char line[1024];
     std::snprintf(line, sizeof line,
                   "%d frames at %dx%d on %s\nframe ms: median %.2f, p99 %.2f\nsimulation ms: "
@@ -93,12 +83,10 @@ void measure(GameSession& session, Renderer& renderer, int w, int h, const ShotO
                   "HUD redrawn in %zu frames, %zu of them in part (their frame ms: median %.2f)\n"
                   "world: median %.0f draw calls, %.0f triangles\n"
                   "CPU ms per frame: all threads %.2f (mean), the game's thread median %.2f\n",
-                  options.measureFrames, w, h, renderer.describe().c_str(), percentile(frame, 0.5),
-                  percentile(frame, 0.99), percentile(sim, 0.5), percentile(sim, 0.99),
-                  percentile(draw, 0.5), percentile(draw, 0.99), percentile(hud, 0.5),
-                  redrawnFrames.size(), partly, percentile(redrawnFrames, 0.5),
-                  percentile(draws, 0.5), percentile(triangles, 0.5), processCpu,
-                  percentile(mainCpu, 0.5));
+                  options.measureFrames, w, h, renderer.describe().c_str(), f.frameMedian,
+                  f.frameP99, f.simulationMedian, f.simulationP99, f.drawingMedian, f.drawingP99,
+                  f.hudMedian, redrawnFrames.size(), partly, percentile(redrawnFrames, 0.5),
+                  f.drawCalls, f.triangles, processCpu, percentile(mainCpu, 0.5));
     *options.report << line;
     if (options.measureSplit) {
         std::snprintf(line, sizeof line,

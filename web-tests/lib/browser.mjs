@@ -51,6 +51,16 @@ export async function launchPhone({ width = 844, height = 390, deviceScaleFactor
     deviceScaleFactor,
     hasTouch: true,
   });
+  // TRACKSIDE_WEB_FRAME_DELAY=ms starts every frame that much later than the
+  // browser offers it, as on a starved machine: a test that assumes the game
+  // has seen a step before the next one fails here first.
+  const delay = Number(process.env.TRACKSIDE_WEB_FRAME_DELAY || 0);
+  if (delay > 0) {
+    await context.addInitScript((ms) => {
+      const next = window.requestAnimationFrame.bind(window);
+      window.requestAnimationFrame = (callback) => next((time) => setTimeout(() => callback(time), ms));
+    }, delay);
+  }
   return {
     context,
     close: async () => {

@@ -30,11 +30,15 @@ export class GamePage {
     try {
       return await wait();
     } catch (error) {
-      const seen = await this.page.evaluate(() => ({
-        state: window.trackside.state(),
-        reachable: window.trackside.controls().filter((c) => c.reachable).map((c) => c.name),
-        log: window.trackside.shell.log.slice(-25),
-      })).catch(() => null);
+      const seen = await this.page.evaluate(() => {
+        const save = window.trackside.save();
+        return {
+          state: window.trackside.state(),
+          save: save && { owner: save.owner, pending: save.pending, stored: save.stored, error: save.error },
+          reachable: window.trackside.controls().filter((c) => c.reachable).map((c) => c.name),
+          log: window.trackside.shell.log.slice(-25),
+        };
+      }).catch(() => null);
       error.message = `${what}: ${error.message}\npage: ${JSON.stringify(seen, null, 1)}`;
       throw error;
     }

@@ -8,12 +8,12 @@
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
-import { after, before, describe, test } from 'node:test';
+import { after, afterEach, before, beforeEach, describe, test } from 'node:test';
 import { fileURLToPath } from 'node:url';
 
 import { launchPhone } from '../lib/browser.mjs';
 import { openGame } from '../lib/game_page.mjs';
-import { fakeGamepad, kPad } from '../lib/gamepad.mjs';
+import { fakeGamepad, kPad, setPad } from '../lib/gamepad.mjs';
 import { decodePng, pictureStats } from '../lib/png.mjs';
 import { serve } from '../lib/server.mjs';
 
@@ -58,6 +58,18 @@ describe('the browser build', () => {
   after(async () => {
     await browser?.close();
     await server?.close();
+  });
+
+  // A test that fails leaves no page behind: one left running would hold the
+  // save's lock (the next page would not save) and take the next test's time.
+  let openBefore = new Set();
+  beforeEach(() => {
+    openBefore = new Set(browser.context.pages());
+  });
+  afterEach(async () => {
+    await browser.context.unrouteAll({ behavior: 'ignoreErrors' });
+    for (const page of browser.context.pages())
+      if (!openBefore.has(page)) await page.close();
   });
 
   test('shows a loading bar, fills the screen and reaches the menu from the boot scene', { timeout: 2 * kMinute }, async () => {
@@ -146,7 +158,7 @@ describe('the browser build', () => {
 
     // The controller: Start pauses and resumes; the left trigger pulled
     // brakes the train to a stand, let go it drives on.
-    const pad = (index, travel) => game.page.evaluate(([i, t]) => window.testPad.set(i, t), [index, travel]);
+    const pad = (index, travel) => setPad(game.page, index, travel);
     await game.page.evaluate(() => { window.testPad.connected = true; });
     await pad(kPad.start, 1);
     await game.waitForControl('pauseresumebtn', 10000);
@@ -177,10 +189,10 @@ describe('the browser build', () => {
     assert.deepEqual(state.autopilot.completed, [0]);
     assert.equal(state.store.l1, 1);
     // The save reached IndexedDB.
-    await game.page.waitForFunction(() => {
+    await game.explained('the save reaching IndexedDB', () => game.page.waitForFunction(() => {
       const save = window.trackside.save();
       return save.stored > 0 && !save.busy() && save.error === '';
-    }, null, { polling: 100, timeout: 30000 });
+    }, null, { polling: 100, timeout: 30000 }));
     assert.deepEqual(game.errors, []);
 
     // Loaded again, as a player would open it: no autopilot, a new start.

@@ -48,6 +48,9 @@ void place(SceneObject& car, const TrackNetwork& network, TrackLocation location
     car.placeSilently(point.position, rotation);
 }
 
+// The last pieces version given to any train.
+std::uint64_t lastPiecesVersion = 0;
+
 }  // namespace
 
 void Train::describe(KindBuilder<Train>& k) {
@@ -150,16 +153,18 @@ void Train::placeCars() {
     const TrackNetwork& net = network->network();
     // The locations are kept for whoever asks until the path moves again.
     const std::size_t n = carCount();
+    bool newPieces = cars_.size() != n || floatBits(couplingDistance) != carsCoupling_;
     if (cars_.size() != n) cars_.resize(n);
     carsCoupling_ = floatBits(couplingDistance);
     TrackLocation* at = cars_.data();
-    at[0] = path_.head();
-    place(object(), net, at[0]);
-    for (std::size_t i = 1; i < n; ++i) {
-        at[i] = locate(i);
-        if (SceneObject* wagon = wagons.at(static_cast<long long>(i - 1)))
-            place(*wagon, net, at[i]);
+    for (std::size_t i = 0; i < n; ++i) {
+        const TrackLocation now = i == 0 ? path_.head() : locate(i);
+        newPieces = newPieces || now.piece != at[i].piece;
+        at[i] = now;
+        SceneObject* car = i == 0 ? &object() : wagons.at(static_cast<long long>(i - 1));
+        if (car) place(*car, net, now);
     }
+    if (newPieces) piecesVersion_ = ++lastPiecesVersion;
 }
 
 void Train::wakeUpStep() {

@@ -34,11 +34,12 @@ std::string readCoupling(Train& t, const JsonValue& j, ContentResolver&) {
 }
 
 // Places `car` at `location`, facing along the track with the track's banking.
-void place(SceneObject& car, const TrackNetwork& network, TrackLocation location) {
+void place(SceneObject& car, const TrackNetwork& network, TrackLocation location,
+           std::uint32_t& hint) {
     const TrackPiece* piece = network.piece(location.piece);
     if (!piece) return;
     const float facing = location.direction < 0 ? -1.0f : 1.0f;
-    const TrackPoint point = piece->pointAt(location.s);
+    const TrackPoint point = piece->pointAt(location.s, hint);
     const Vec3 forward = point.tangent * facing;
     // Banking rolls about the tangent toward the finish end; seen facing the other way the
     // roll about the car's own forward axis changes sign.
@@ -155,6 +156,7 @@ void Train::placeCars() {
     const std::size_t n = carCount();
     bool newPieces = cars_.size() != n || floatBits(couplingDistance) != carsCoupling_;
     if (cars_.size() != n) cars_.resize(n);
+    if (hints_.size() != n) hints_.resize(n);
     carsCoupling_ = floatBits(couplingDistance);
     TrackLocation* at = cars_.data();
     for (std::size_t i = 0; i < n; ++i) {
@@ -162,7 +164,7 @@ void Train::placeCars() {
         newPieces = newPieces || now.piece != at[i].piece;
         at[i] = now;
         SceneObject* car = i == 0 ? &object() : wagons.at(static_cast<long long>(i - 1));
-        if (car) place(*car, net, now);
+        if (car) place(*car, net, now, hints_[i]);
     }
     if (newPieces) piecesVersion_ = ++lastPiecesVersion;
 }

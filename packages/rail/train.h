@@ -85,6 +85,8 @@ class Train final : public Component {
     std::vector<TrackLocation> cars_;
     std::uint32_t carsCoupling_ = 0;
     std::uint64_t piecesVersion_ = 0;
+    // Each car's place on its piece at the last placement (TrackPiece::pointAt's hint).
+    std::vector<std::uint32_t> hints_;
 };
 
 }  // namespace ts

@@ -42,18 +42,23 @@ namespace {
 // position by at most |center| (1 + 2 |n - 1|) and each half extent is at most
 // |size / 2| (1 + 2 |n - 1|); the factor 1.01 and the margin in proportion to
 // the position cover that and the rounding of both boxes many times over.
-bool reachOf(const BoxCollider& collider, Aabb& reach) {
+// `extent` is reachExtent of the collider's center and size.
+bool reachOf(const BoxCollider& collider, float extent, Aabb& reach) {
     Vec3 p;
     Quat r;
     collider.object().worldPlacement(p, r);
     const float n = r.w * r.w + r.x * r.x + r.y * r.y + r.z * r.z;
     if (!(std::fabs(n - 1) <= 1e-3f)) return false;
-    const float radius = (collider.center.length() + (collider.size * 0.5f).length()) * 1.01f +
-                         1e-5f * (std::fabs(p.x) + std::fabs(p.y) + std::fabs(p.z)) + 1e-5f;
+    const float radius =
+        extent + 1e-5f * (std::fabs(p.x) + std::fabs(p.y) + std::fabs(p.z)) + 1e-5f;
     if (!std::isfinite(radius)) return false;
     const Vec3 e{radius, radius, radius};
     reach = {p - e, p + e};
     return true;
+}
+
+float reachExtent(Vec3 center, Vec3 size) {
+    return (center.length() + (size * 0.5f).length()) * 1.01f;
 }
 
 // True when `inner` lies within `outer` (false for a NaN).
@@ -136,12 +141,15 @@ void PhysicsWorld::detect(Scene& scene) {
     lastTests_ = 0;
     for (BodyState& body : bodies_) {
         const BoxCollider& collider = *body.collider;
-        if (!body.boundsKnown || collider.object().placedSince(body.boundsAt) ||
-            !(body.center == collider.center) || !(body.size == collider.size)) {
+        const bool resized = !(body.center == collider.center) || !(body.size == collider.size);
+        if (!body.boundsKnown || resized || collider.object().placedSince(body.boundsAt)) {
             body.boundsAt = SceneObject::placementClock();
-            body.center = collider.center;
-            body.size = collider.size;
-            body.exact = !reachOf(collider, body.reach);
+            if (resized || !body.boundsKnown) {
+                body.center = collider.center;
+                body.size = collider.size;
+                body.extent = reachExtent(body.center, body.size);
+            }
+            body.exact = !reachOf(collider, body.extent, body.reach);
             if (body.exact) {
                 body.bounds = collider.worldBounds();
                 body.reach = body.bounds;
@@ -178,6 +186,10 @@ void PhysicsWorld::detect(Scene& scene) {
                 if (v->gridBounds_.overlaps(bb)) candidates_.push_back(v);
             }
         }
+        if (candidates_.empty()) {
+            body.inside.clear();
+            continue;
+        }
         // In placement order, not by address: the order of the entries must not
         // depend on where the heap put the volumes.
         std::sort(candidates_.begin(), candidates_.end(),
@@ -189,6 +201,7 @@ void PhysicsWorld::detect(Scene& scene) {
                 entries_.emplace_back(body.collider, v);
         body.inside = candidates_;
     }
+    if (entries_.empty()) return;
     // Handlers may enable, disable or destroy anything: dispatch from a copy and
     // skip what stopped being enabled meanwhile.
     auto entries = entries_;

@@ -53,6 +53,7 @@ class PhysicsWorld {
         bool boundsKnown = false;
         std::uint64_t boundsAt = 0;
         Vec3 center, size;
+        float extent = 0;  // the reach's bound for that center and size
         Aabb reach;
         bool exact = false;
         Aabb bounds;

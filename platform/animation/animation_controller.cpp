@@ -133,7 +133,7 @@ void AnimationController::showPoseAt(double to) {
         Vec3 pp;
         Quat pr;
         o.parent()->worldPlacement(pp, pr);
-        o.placeSilently(pp + pr.rotate(p), pr * q);
+        o.placeSilently(pp + pr.rotate(p), pr * q, pp, pr);
     } else {
         o.placeSilently(p, q);
     }

@@ -5,6 +5,7 @@
 #include "game/level/game_manager.h"
 #include "game/level/level_row.h"
 #include "game/level/smoothfollow.h"
+#include "game/level/switch_look.h"
 
 namespace ts {
 
@@ -13,6 +14,7 @@ void registerLevelKinds(KindRegistry& kinds) {
     kinds.add<AssignTriggerIndex>();
     kinds.add<DemoUI_v3>();
     kinds.add<smoothfollow>();
+    kinds.add<SwitchLook>();
     kinds.setLevelReader(readLevelRow);
 }
 

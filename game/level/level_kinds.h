@@ -4,7 +4,7 @@
 
 namespace ts {
 
-// Registers GameManager, AssignTriggerIndex, DemoUI_v3 and smoothfollow.
+// Registers GameManager, AssignTriggerIndex, DemoUI_v3, smoothfollow and SwitchLook.
 void registerLevelKinds(KindRegistry& kinds);
 
 }  // namespace ts

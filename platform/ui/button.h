@@ -1,6 +1,8 @@
 #pragma once
 // A button: while interactable and visible (its object active in the
 // hierarchy, the component enabled), a press runs its click actions in order.
+#include <optional>
+
 #include "platform/scene/component.h"
 #include "platform/scene/kind_registry.h"
 #include "platform/ui/binding.h"
@@ -22,6 +24,11 @@ class Button final : public Component {
     BindingList onClick;
     std::string label;  // shown on the button
     std::string icon;   // sprite name of its icon
+
+    // A switch's look: whether what the button switches is on now; unset for
+    // a plain button. The component that mirrors the state sets it every
+    // frame. It is drawing only, so it is neither traced nor content.
+    std::optional<bool> switchedOn;
 
   private:
     bool interactable_ = true;

@@ -23,11 +23,11 @@ namespace {
 using test::Scenario;
 
 const std::map<std::string, std::string> kRecorded = {
-    {"level1", "5795489deeba231d"},     {"level2", "ba14c48eabed4caa"},
-    {"level3", "13cf49119a601c11"},     {"level4", "5ec237a75e8230b6"},
-    {"level5", "0ec56d3366404049"},     {"autopilot1", "c28589b0e6049729"},
-    {"autopilot2", "75972160de95db98"}, {"autopilot3", "1cee2bf4f39b9b74"},
-    {"autopilot4", "78b3a9cc66f11e18"}, {"autopilot5", "da3d620ada4f5851"},
+    {"level1", "05adcef0a01db409"},     {"level2", "8e0727e6cdeb5606"},
+    {"level3", "a3564e496caba125"},     {"level4", "163547f414e89c02"},
+    {"level5", "3e678f4deacfb845"},     {"autopilot1", "0f0fcb8dcae88e0d"},
+    {"autopilot2", "814e6ae86520a46c"}, {"autopilot3", "9da07b39127e8198"},
+    {"autopilot4", "a81e460b794b9c7c"}, {"autopilot5", "da3d620ada4f5851"},
 };
 
 class StateAfterScript : public ::testing::TestWithParam<Scenario> {};

@@ -1,7 +1,7 @@
 // Probes of the shipped screens drawn with high contrast: every label on
-// screen, every slider's label and every button's face measure at least
-// 4.5:1 between their text colour and what lies behind it (large text:
-// large_text_test.cpp).
+// screen, every slider's label, every button's face and every switch's icon
+// measure at least 4.5:1 between their text colour and what lies behind it
+// (large text: large_text_test.cpp).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -119,6 +119,17 @@ void probeContrast(const Screen& screen, const StoredEntries& stored, const std:
                     << where << ": slider " << o.name() << " \"" << run.text << "\"";
                 ++probed;
             }
+        } else if (button && button->label.empty() && button->switchedOn && button->canPress()) {
+            // A switch's icon, dimmed while off and lit while on, against its face.
+            const ScreenBox& b = item.box;
+            const float s = std::min(b.x1 - b.x0, b.y1 - b.y0);
+            Picture::Rgb back = p.at(b.x0 + (b.x1 - b.x0) * 0.07f, b.y0 + (b.y1 - b.y0) * 0.4f);
+            Picture::Rgb ink = back;
+            for (float x = b.x0 + s * 0.25f; x < b.x1 - s * 0.25f; x += 1)
+                for (float y = b.y0 + s * 0.3f; y < b.y1 - s * 0.2f; y += 1)
+                    if (luminance(p.at(x, y)) > luminance(ink)) ink = p.at(x, y);
+            EXPECT_GE(ratio(back, ink), 4.5f) << where << ": switch " << o.name();
+            ++probed;
         } else if (button && !button->label.empty() && button->canPress()) {
             const std::string& fill = o.find<ScreenRect>()->colour;
             EXPECT_GE(contrastRatio(fill, "#ffffffff"), 4.5f)

@@ -27,6 +27,7 @@ constexpr Colour kButtonEdge = rgb(0xffffff, 40);
 constexpr Colour kAccent = rgb(0xffb627);
 constexpr Colour kOn = rgb(0x3ccf6e);
 constexpr Colour kOff = rgb(0x5d6877);
+constexpr Colour kLit = rgb(0xffd25e);  // a switch that is on: its icon, rim and lamp
 constexpr Colour kInk = rgb(0xffffff);
 constexpr Colour kShadow = rgb(0x000000, 90);
 constexpr const char* kDefaultColour = "#ffffffff";
@@ -299,14 +300,38 @@ ButtonFace buttonFace(const HudBatch& b, const Button& btn, const ScreenBox& box
     return f;
 }
 
+// A switch's state on its button, not by colour alone: on, the button sits
+// pressed in with a lit rim, its icon lit and the lamp along its foot filled;
+// off, it stands raised with a dimmed icon and an empty lamp. A labelled
+// switch has its lamp along its top edge, clear of the label.
+void switchLamp(HudBatch& b, const ScreenBox& box, bool atTop, bool on, bool usable, float scale) {
+    float w = box.x1 - box.x0, s = side(box);
+    float cx = (box.x0 + box.x1) / 2, half = std::min(w * 0.24f, s * 0.3f);
+    ScreenBox lamp{cx - half, box.y0 + s * 0.07f, cx + half, box.y0 + s * 0.17f};
+    if (atTop) lamp = {cx - half, box.y1 - s * 0.13f, cx + half, box.y1 - s * 0.05f};
+    float r = (lamp.y1 - lamp.y0) / 2;
+    if (on) {
+        Colour lit = usable ? kLit : faded(kLit);
+        if (usable)
+            b.roundedBox(inset(lamp, -2 * scale), r + 2 * scale, kLit.withAlpha(90), 4 * scale);
+        b.roundedBox(lamp, r, lit);
+    } else {
+        b.roundedBox(lamp, r, rgb(0x000000, 110));
+        b.roundedOutline(lamp, r, std::max(1.0f, 1.5f * scale),
+                         usable ? rgb(0xffffff, 150) : rgb(0xc8ccd2, 90));
+    }
+}
+
 void button(HudBatch& b, const SceneObject& o, const Button& btn, const ScreenBox& box,
             const ScreenBox& normalBox, bool pressed, float scale) {
     Colour fill = rectColour(o, kButton);
     bool usable = btn.canPress();
+    const bool isSwitch = btn.switchedOn.has_value();
+    const bool on = btn.switchedOn.value_or(false);
     if (!usable) fill = faded(fill);
     if (pressed) fill = fill.mixed(rgb(0xffffff, fill.a), 0.25f);
     float r = std::min(16 * scale, side(box) * 0.3f);
-    float lift = pressed ? 1 * scale : 3 * scale;
+    float lift = pressed || on ? 1 * scale : 3 * scale;
     b.roundedBox({box.x0, box.y0 - lift, box.x1, box.y1 - lift}, r, kShadow, 6 * scale);
     b.roundedBox(box, r, fill);
     b.roundedOutline(box, r, 1.5f * scale, kButtonEdge);
@@ -328,6 +353,27 @@ void button(HudBatch& b, const SceneObject& o, const Button& btn, const ScreenBo
             face.size = least;
             face.align = TextAlign::Centre;
         }
+    }
+    if (isSwitch) {
+        // An icon alone moves up, clear of the lamp.
+        if (face.icon && btn.label.empty()) {
+            const float s = side(box);
+            face.iconBox = {box.x0 + s * 0.24f, box.y0 + s * 0.27f, box.x1 - s * 0.24f,
+                            box.y1 - s * 0.15f};
+        }
+        if (on && usable) {
+            b.roundedOutline(inset(box, 1.5f * scale), r, 2.5f * scale, kLit);
+            // The lit icon glows a little.
+            const ScreenBox& at = face.icon ? face.iconBox : box;
+            b.circle((at.x0 + at.x1) / 2, (at.y0 + at.y1) / 2, side(box) * 0.3f, kLit.withAlpha(40),
+                     side(box) * 0.12f);
+            // Lit on a dark face; a light face keeps its dark ink.
+            if (ink.luminance() > 0.5f) ink = kLit;
+        } else if (usable) {
+            // Dimmed, though still plain to read (more so with high contrast).
+            ink = ink.withAlpha(highContrast ? 215 : 175);
+        }
+        switchLamp(b, box, !btn.label.empty(), on, usable, scale);
     }
     if (face.icon) drawIcon(b, btn.icon, face.iconBox, ink);
     if (!btn.label.empty())

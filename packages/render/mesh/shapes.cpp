@@ -49,6 +49,8 @@ constexpr std::array kShapes = {
     ShapeEntry{"gate-arm", gateArm},
     ShapeEntry{"signal", shapes::signal},
     ShapeEntry{"fence", shapes::fence},
+    ShapeEntry{"digits", shapes::digits},
+    ShapeEntry{"board", shapes::board},
     ShapeEntry{"tree", shapes::tree},
     ShapeEntry{"pine", shapes::pine},
     ShapeEntry{"bush", shapes::bush},

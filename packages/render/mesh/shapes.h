@@ -71,6 +71,10 @@ void road(const ShapeParams& p, MeshBuilder& b);
 void gate(const ShapeParams& p, MeshBuilder& b, bool post, bool arm);
 void signal(const ShapeParams& p, MeshBuilder& b);
 void fence(const ShapeParams& p, MeshBuilder& b);
+// A number (`count`) in seven-segment bars, read from the front.
+void digits(const ShapeParams& p, MeshBuilder& b);
+// A flat board; with a `count` above 0, that number on both faces.
+void board(const ShapeParams& p, MeshBuilder& b);
 
 void tree(const ShapeParams& p, MeshBuilder& b);
 void pine(const ShapeParams& p, MeshBuilder& b);

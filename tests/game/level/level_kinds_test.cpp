@@ -7,15 +7,19 @@
 #include <string>
 
 #include "game/level/level_kinds.h"
+#include "game/level/switch_look.h"
+#include "platform/content/scene_loader.h"
+#include "platform/ui/widgets.h"
 #include "support/engine_fixture.h"
 
 namespace ts::test {
 namespace {
 
-TEST(LevelKinds, RegistersTheFourKindsByName) {
+TEST(LevelKinds, RegistersTheLevelKindsByName) {
     EngineFixture f;
     registerLevelKinds(f.engine.kinds());
-    for (const char* name : {"GameManager", "AssignTriggerIndex", "DemoUI_v3", "smoothfollow"}) {
+    for (const char* name :
+         {"GameManager", "AssignTriggerIndex", "DemoUI_v3", "smoothfollow", "SwitchLook"}) {
         const KindInfo* kind = f.engine.kinds().find(name);
         ASSERT_NE(kind, nullptr) << name;
         EXPECT_TRUE(kind->create) << name;
@@ -59,6 +63,65 @@ TEST(LevelKinds, CommandsAndSequencesAreReachableByName) {
         EXPECT_NE(panel.operation(name), nullptr) << name;
     ASSERT_NE(panel.operation("BrakesSlider"), nullptr);
     EXPECT_EQ(panel.operation("BrakesSlider")->arg, ArgType::Slider);
+}
+
+// A switch's look names the locomotive state it shows; check-content reports
+// any other name, or a missing panel, at its line and column.
+TEST(LevelKinds, SwitchLookNamesOneOfTheLocomotivesStates) {
+    EngineFixture f;
+    f.engine.kinds().add<Button>();
+    registerLevelKinds(f.engine.kinds());
+    auto scene = [](const std::string& look) {
+        return R"({
+  "scene": "Panel",
+  "objects": [
+    {"name": "drivingpanel", "components": [{"kind": "DemoUI_v3"}]},
+    {"name": "bellbtn", "components": [{"kind": "Button"}, )" +
+               look + R"(]}
+  ]
+})";
+    };
+    for (const char* state : {"engine", "lights", "cabinLights", "bell"}) {
+        const std::string look =
+            std::string(R"({"kind": "SwitchLook", "panel": "drivingpanel", "state": ")") + state +
+            R"("})";
+        EXPECT_EQ(validateSceneContent(f.engine.kinds(), scene(look), "ok.json"),
+                  std::vector<std::string>{})
+            << state;
+    }
+    struct Bad {
+        const char* look;
+        const char* at;
+        const char* message;
+    };
+    const Bad cases[] = {
+        {R"({"kind": "SwitchLook", "panel": "drivingpanel", "state": "horn"})", R"("horn")",
+         R"(SwitchLook.state: expected "engine", "lights", "cabinLights" or "bell", found "horn")"},
+        {R"({"kind": "SwitchLook", "panel": "drivingpanel", "state": true})", "true",
+         R"(SwitchLook.state: expected "engine")"},
+        {R"({"kind": "SwitchLook", "panel": "drivingpanel"})", R"({"kind": "SwitchLook")",
+         "SwitchLook.state: required field is missing"},
+        {R"({"kind": "SwitchLook", "panel": "bellbtn", "state": "bell"})", R"("bellbtn", "state)",
+         "SwitchLook.panel"},
+    };
+    for (const Bad& c : cases) {
+        SCOPED_TRACE(c.look);
+        const std::string text = scene(c.look);
+        const std::vector<std::string> lines =
+            validateSceneContent(f.engine.kinds(), text, "bad.json");
+        ASSERT_EQ(lines.size(), 1u) << testing::PrintToString(lines);
+        const std::size_t offset = text.find(c.at);
+        ASSERT_NE(offset, std::string::npos);
+        int line = 1, column = 1;
+        for (std::size_t i = 0; i < offset; ++i) {
+            column = text[i] == '\n' ? 1 : column + 1;
+            if (text[i] == '\n') ++line;
+        }
+        const std::string prefix =
+            "bad.json:" + std::to_string(line) + ":" + std::to_string(column) + ": ";
+        EXPECT_EQ(lines[0].rfind(prefix, 0), 0u) << lines[0] << "\nexpected at " << prefix;
+        EXPECT_NE(lines[0].find(c.message), std::string::npos) << lines[0];
+    }
 }
 
 }  // namespace

@@ -153,6 +153,11 @@ const std::vector<OptionInfo>& optionSpecs() {
              a.measureSplit = true;
              return std::string();
          }},
+        {"--stamp-first-frame", false, false,
+         [](RunArguments& a, std::string_view) {
+             a.stampFirstFrame = true;
+             return std::string();
+         }},
     };
     return options;
 }
@@ -267,6 +272,9 @@ CommandLineResult parseCommandLine(const std::vector<std::string_view>& args) {
     }
     if (result.ok() && line.run.measureSplit && line.run.measureFrames == 0)
         result.error = "--split is an option of --measure";
+    if (result.ok() && line.run.stampFirstFrame && line.command == CommandKind::Run &&
+        line.commandGiven)
+        result.error = "--stamp-first-frame is an option of shot and of the window";
     return result;
 }
 
@@ -330,6 +338,10 @@ Options of shot (also --scene, --level, --script, --fps, --no-ads, --store,
                   (see docs/performance-window.md).
   --split         With --measure: finish the GL work after the world and
                   after the HUD of each frame and time them apart.
+  --stamp-first-frame
+                  Say on standard error when the first frame was drawn, in
+                  wall-clock time and in milliseconds since the process
+                  started (also without a command, in a window).
 
 Options of check-content:
   --content DIR   Content directory holding build_list.json.

@@ -34,6 +34,8 @@ struct RunArguments {
     std::string outFile;             // --out FILE.png
     int measureFrames = 0;           // --measure N: frame timings after the picture
     bool measureSplit = false;       // --split: world and HUD timed apart
+    // shot and window: say on standard error when the first frame was drawn
+    bool stampFirstFrame = false;
 };
 
 struct CommandLine {

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <ctime>
 
+#include "app/lib/drawing_start.h"
+#include "app/lib/process_clock.h"
 #include "packages/render/gl/render_target.h"
 #include "packages/render/renderer.h"
 #include "platform/backend/headless_backend.h"
@@ -110,7 +112,25 @@ void measure(GameSession& session, Renderer& renderer, int w, int h, const ShotO
 
 }  // namespace
 
-int takeShot(const ShotOptions& options, std::string& error) {
+std::unique_ptr<DrawingStart> startShotDrawing(int width, int height,
+                                               const std::filesystem::path& contentDir) {
+    WindowOptions window;
+    window.offscreen = true;
+    window.width = width;
+    window.height = height;
+    return std::make_unique<DrawingStart>(
+        [window, fonts = defaultFontFiles(contentDir)](std::string& e) {
+            return openDrawing(window, fonts, e);
+        });
+}
+
+int takeShot(const ShotOptions& options, std::string& error,
+             std::unique_ptr<DrawingStart> started) {
+    // The GL driver loads on a thread of its own while this one plays up to
+    // the picture's time.
+    std::unique_ptr<DrawingStart> start =
+        started ? std::move(started)
+                : startShotDrawing(options.width, options.height, options.session.contentDir);
     ShotBackend backend(options.fps, options.log);
     int code = 0;
     auto session = GameSession::start(backend, options.session, error, code);
@@ -124,31 +144,24 @@ int takeShot(const ShotOptions& options, std::string& error) {
             return 1;
         }
     }
-    WindowOptions window;
-    window.offscreen = true;
-    window.width = options.width;
-    window.height = options.height;
-    auto gl = GlWindow::open(window, error);
-    if (!gl) return 1;
-    std::string note;
-    auto renderer =
-        Renderer::create(&GlWindow::lookup, gl->es() ? GlFlavour::Es : GlFlavour::Desktop,
-                         defaultFontFiles(options.session.contentDir), note);
-    if (!renderer) {
-        error = "renderer: " + note;
-        return 1;
-    }
-    if (!note.empty() && options.log) *options.log << "renderer: " << note << '\n';
+    Drawing drawing = start->take(error);
+    if (!drawing.renderer) return 1;
+    Renderer& renderer = *drawing.renderer;
+    if (!drawing.note.empty() && options.log) *options.log << "renderer: " << drawing.note << '\n';
     // Drawn into a framebuffer of our own: what is read back then does not
     // depend on how the window system treats a hidden window.
     const int w = options.width, h = options.height;
     RenderTarget target;
-    if (!target.create(renderer->gl(), w, h, error)) return 1;
+    if (!target.create(renderer.gl(), w, h, error)) return 1;
     target.bind();
-    renderer->render(engine, w, h);
-    std::vector<std::uint8_t> pixels = renderer->readPixels(w, h);
+    renderer.render(engine, w, h);
+    if (options.stamp) {
+        renderer.gl().Finish();
+        *options.stamp << firstFrameStampLine() << '\n';
+    }
+    std::vector<std::uint8_t> pixels = renderer.readPixels(w, h);
     if (!writePng(options.outFile, w, h, pixels, error)) return 1;
-    if (options.measureFrames > 0 && options.report) measure(*session, *renderer, w, h, options);
+    if (options.measureFrames > 0 && options.report) measure(*session, renderer, w, h, options);
     return 0;
 }
 

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -160,7 +161,8 @@ void printError(const ProgramEnvironment& env, const std::string& error) {
     }
 }
 
-int shot(const RunArguments& args, const ProgramEnvironment& env) {
+int shot(const RunArguments& args, const ProgramEnvironment& env,
+         std::unique_ptr<DrawingStart> drawing) {
     if (int refused = refuseUnusableStore(args, env)) return refused;
     ShotOptions options;
     options.session = sessionOptions(args, env);
@@ -175,8 +177,9 @@ int shot(const RunArguments& args, const ProgramEnvironment& env) {
     options.measureFrames = args.measureFrames;
     options.measureSplit = args.measureSplit;
     options.report = env.out;
+    if (args.stampFirstFrame) options.stamp = env.err;
     std::string error;
-    int code = takeShot(options, error);
+    int code = takeShot(options, error, std::move(drawing));
     if (code != 0) {
         printError(env, error);
         return code;
@@ -211,6 +214,7 @@ int window(const RunArguments& args, const ProgramEnvironment& env) {
                                                      : std::filesystem::path(args.storeDir);
     options.seconds = args.seconds;
     options.log = env.err;
+    if (args.stampFirstFrame) options.stamp = env.err;
     std::string error;
     int code = playInWindow(options, error);
     if (code != 0) printError(env, error);
@@ -235,14 +239,17 @@ int runProgram(const std::vector<std::string_view>& args, const ProgramEnvironme
             return 0;
         case CommandKind::CheckContent:
             return checkContent(line.run, env);
-        case CommandKind::Shot:
-            if (std::string error =
-                    readLevelCount(contentLocation(line.run, env).dir, line.run.level);
-                !error.empty()) {
+        case CommandKind::Shot: {
+            // The GL driver loads meanwhile: it takes longer than all the rest
+            // up to the picture.
+            const std::filesystem::path content = contentLocation(line.run, env).dir;
+            auto drawing = startShotDrawing(line.run.width, line.run.height, content);
+            if (std::string error = readLevelCount(content, line.run.level); !error.empty()) {
                 *env.err << "trackside: " << error << " (see trackside --help)\n";
                 return 2;
             }
-            return shot(line.run, env);
+            return shot(line.run, env, std::move(drawing));
+        }
         case CommandKind::Run:
             break;
     }

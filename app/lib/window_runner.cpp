@@ -1,5 +1,8 @@
 #include "app/lib/window_runner.h"
 
+#include <future>
+
+#include "app/lib/process_clock.h"
 #include "app/lib/window_controls.h"
 #include "game/level/demo_ui_v3.h"
 #include "packages/rail/locomotive_controller.h"
@@ -33,12 +36,14 @@ float drivenSpeed() {
 
 int playInWindow(const WindowRunOptions& options, std::string& error) {
     WindowOptions w;
+    // The font's files are read while the window and its context are made.
+    std::future<FontLoad> font =
+        std::async(std::launch::async, loadFont, defaultFontFiles(options.session.contentDir));
     auto window = GlWindow::open(w, error);
     if (!window) return 1;
     std::string note;
-    auto renderer =
-        Renderer::create(&GlWindow::lookup, window->es() ? GlFlavour::Es : GlFlavour::Desktop,
-                         defaultFontFiles(options.session.contentDir), note);
+    auto renderer = Renderer::create(
+        &GlWindow::lookup, window->es() ? GlFlavour::Es : GlFlavour::Desktop, font.get(), note);
     if (!renderer) {
         error = "renderer: " + note;
         return 1;
@@ -71,6 +76,7 @@ int playInWindow(const WindowRunOptions& options, std::string& error) {
     bool firstMap = true;
 
     std::vector<InputEvent> events;
+    std::ostream* stamp = options.stamp;  // until the first frame is presented
     while (!engine.quitRequested() && !backend.quitRequested()) {
         if (options.seconds && engine.realTime() >= *options.seconds) break;
         // The key list follows the driven train's key settings.
@@ -94,6 +100,11 @@ int playInWindow(const WindowRunOptions& options, std::string& error) {
         }
         backend.mixer().setEngineSpeed(drivenSpeed());
         backend.present(engine);
+        if (stamp) {
+            renderer->gl().Finish();
+            *stamp << firstFrameStampLine() << '\n';
+            stamp = nullptr;
+        }
     }
     return 0;
 }

@@ -14,6 +14,9 @@ struct WindowRunOptions {
     SessionOptions session;
     std::optional<double> seconds;  // stop after this much game time
     std::ostream* log = nullptr;
+    // --stamp-first-frame: where the line saying when the first frame was
+    // drawn and presented goes (process_clock.h); null for none.
+    std::ostream* stamp = nullptr;
 };
 
 // Returns the exit status; `error` holds the reason when it is not 0.

@@ -8,24 +8,21 @@
 #include "packages/render/hud/font.h"
 #include "packages/render/hud/hud_batch.h"
 #include "packages/render/hud/hud_layer.h"
+#include "packages/render/png_deflate.h"
 #include "packages/render/world/world_renderer.h"
-
-#if !defined(__EMSCRIPTEN__)
-#include <zlib.h>
-#endif
 
 #if !defined(__EMSCRIPTEN__)
 namespace {
 // zlib at its fastest level deflates a 1280x720 shot in about a fifth of the
-// time of stb's own compressor at its default, for files about as small.
+// time of stb's own compressor at its default, for files about as small, and
+// in slices on several cores faster still (png_deflate.h).
 unsigned char* deflateFast(unsigned char* data, int length, int* outLength, int /*quality*/) {
-    uLongf size = compressBound(static_cast<uLong>(length));
-    auto* out = static_cast<unsigned char*>(std::malloc(size));
-    if (!out || compress2(out, &size, data, static_cast<uLong>(length), Z_BEST_SPEED) != Z_OK) {
-        std::free(out);
-        return nullptr;
-    }
-    *outLength = static_cast<int>(size);
+    const auto size = static_cast<std::size_t>(length);
+    std::vector<unsigned char> z = ts::deflateSliced(data, size, ts::deflateSlicesFor(size));
+    auto* out = z.empty() ? nullptr : static_cast<unsigned char*>(std::malloc(z.size()));
+    if (!out) return nullptr;
+    std::memcpy(out, z.data(), z.size());
+    *outLength = static_cast<int>(z.size());
     return out;
 }
 }  // namespace
@@ -40,21 +37,37 @@ namespace ts {
 Renderer::Renderer() = default;
 Renderer::~Renderer() = default;
 
+FontLoad::FontLoad() = default;
+FontLoad::FontLoad(FontLoad&&) noexcept = default;
+FontLoad& FontLoad::operator=(FontLoad&&) noexcept = default;
+FontLoad::~FontLoad() = default;
+
+FontLoad loadFont(const std::vector<std::filesystem::path>& fontFiles) {
+    FontLoad f;
+    f.font = std::make_unique<Font>();
+    f.loaded = f.font->load(fontFiles, f.error);
+    return f;
+}
+
 std::unique_ptr<Renderer> Renderer::create(GlLookup lookup, GlFlavour flavour,
                                            const std::vector<std::filesystem::path>& fontFiles,
                                            std::string& error) {
+    return create(lookup, flavour, loadFont(fontFiles), error);
+}
+
+std::unique_ptr<Renderer> Renderer::create(GlLookup lookup, GlFlavour flavour, FontLoad font,
+                                           std::string& error) {
     std::unique_ptr<Renderer> r(new Renderer());
     if (!loadGl(r->gl_, lookup, flavour, error)) return nullptr;
-    r->font_ = std::make_unique<Font>();
-    std::string fontError;
-    bool haveFont = r->font_->load(fontFiles, fontError);
+    const bool haveFont = font.loaded && font.font;
+    r->font_ = font.font ? std::move(font.font) : std::make_unique<Font>();
     r->world_ = std::make_unique<WorldRenderer>();
     if (!r->world_->init(r->gl_, error)) return nullptr;
     r->hud_ = std::make_unique<HudBatch>();
     if (!r->hud_->init(r->gl_, haveFont ? r->font_.get() : nullptr, error)) return nullptr;
     r->layer_ = std::make_unique<HudLayer>();
     if (!r->layer_->init(r->gl_, error)) return nullptr;
-    error = haveFont ? "" : fontError;
+    error = haveFont ? "" : font.error;
     return r;
 }
 

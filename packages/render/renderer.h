@@ -34,6 +34,20 @@ struct RenderStats {
     std::string smallestHudTextRun;
 };
 
+// The HUD font read from its files (Font::load): reading and checking files
+// needs no GL context, so a caller may do it on another thread while the
+// context is made, then hand it to Renderer::create.
+struct FontLoad {
+    FontLoad();
+    FontLoad(FontLoad&&) noexcept;
+    FontLoad& operator=(FontLoad&&) noexcept;
+    ~FontLoad();
+    std::unique_ptr<Font> font;
+    bool loaded = false;
+    std::string error;  // why no file loaded
+};
+FontLoad loadFont(const std::vector<std::filesystem::path>& fontFiles);
+
 class Renderer {
   public:
     ~Renderer();
@@ -42,6 +56,9 @@ class Renderer {
     // missing font is not a failure (text is then not drawn, `error` says why).
     static std::unique_ptr<Renderer> create(GlLookup lookup, GlFlavour flavour,
                                             const std::vector<std::filesystem::path>& fontFiles,
+                                            std::string& error);
+    // The same with the font already read.
+    static std::unique_ptr<Renderer> create(GlLookup lookup, GlFlavour flavour, FontLoad font,
                                             std::string& error);
 
     // Draws a frame of `width` x `height` pixels into the bound framebuffer.

@@ -64,6 +64,9 @@ TEST(CommandLine, DefaultsAndCommands) {
     EXPECT_FALSE(defaults.seconds);
     EXPECT_FALSE(defaults.level);
     EXPECT_TRUE(defaults.ads);
+    EXPECT_FALSE(defaults.stampFirstFrame);
+    for (const char* line : {"--stamp-first-frame", "shot --at 0 --out x.png --stamp-first-frame"})
+        EXPECT_TRUE(parseCommandLine(split(line)).commandLine.run.stampFirstFrame) << line;
 }
 
 TEST(CommandLine, BadArgumentsNameWhatIsWrong) {
@@ -97,6 +100,7 @@ TEST(CommandLine, BadArgumentsNameWhatIsWrong) {
         {"run --quiet=yes", "--quiet takes no value"},
         {"run --quiet --verbose", "--quiet and --verbose cannot be combined"},
         {"check-content --fps 30", "check-content does not take --fps"},
+        {"run --stamp-first-frame", "--stamp-first-frame is an option of shot and of the window"},
     };
     for (const Case& c : cases) {
         CommandLineResult r = parseCommandLine(split(c.line));

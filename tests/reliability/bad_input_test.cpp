@@ -210,6 +210,36 @@ TEST_F(BadInputTest, EveryBadCommandLineIsOneLineAndANonZeroExit) {
     }
 }
 
+// The GL driver starts on a thread of its own while the shot plays up to its
+// time: a driver that cannot start still ends the shot with one line, and a
+// bad scene found meanwhile is the error, with no wait for the driver.
+TEST_F(BadInputTest, AShotWhoseDriverFailsIsOneLineAndANonZeroExit) {
+    struct Case {
+        const char* videoDriver;
+        std::vector<std::string> args;
+        std::vector<std::string> mentions;
+    };
+    const std::vector<Case> cases = {
+        {"dummy",
+         {"shot", "--scene", "Menu", "--at", "0", "--out", "{tmp}/x.png"},
+         {"cannot open a window"}},
+        {"nonexistent",
+         {"shot", "--scene", "Menu", "--at", "1", "--out", "{tmp}/x.png"},
+         {"cannot start SDL video"}},
+        {"dummy",
+         {"shot", "--scene", "Nope", "--at", "0", "--out", "{tmp}/x.png"},
+         {"--scene", "\"Nope\""}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("SDL_VIDEODRIVER=") + c.videoDriver + " " + c.args[2]);
+        ::setenv("SDL_VIDEODRIVER", c.videoDriver, 1);
+        test::BoundedRun r = run(c.args);
+        ::unsetenv("SDL_VIDEODRIVER");
+        expectOneErrorLine(r, c.mentions);
+        EXPECT_FALSE(fs::exists(tmp_.path() / "x.png"));
+    }
+}
+
 // A kind and operation of the game that takes `type`, as "Kind.operation"; empty if none does.
 std::string operationTaking(ArgType type) {
     KindRegistry kinds;

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 namespace ts {
 
@@ -81,6 +82,41 @@ GlWindow::~GlWindow() {
     if (context_) SDL_GL_DeleteContext(context_);
     if (window_) SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void GlWindow::release() {
+    SDL_GL_MakeCurrent(window_, nullptr);
+    // EGL keeps a state for each thread that used it until the thread says
+    // it is done; GLX has no such call.
+    using ReleaseThread = unsigned (*)();
+    if (SDL_GL_GetCurrentContext() == nullptr && driver() == "offscreen")
+        if (auto done = reinterpret_cast<ReleaseThread>(SDL_GL_GetProcAddress("eglReleaseThread")))
+            done();
+}
+
+GlThread::GlThread(std::function<void()> work) : work_(std::move(work)) {
+    thread_ = SDL_CreateThread(
+        [](void* self) {
+            static_cast<GlThread*>(self)->work_();
+            return 0;
+        },
+        "trackside-gl", this);
+    if (!thread_) work_();
+}
+
+GlThread::~GlThread() {
+    join();
+}
+
+void GlThread::join() {
+    if (thread_) SDL_WaitThread(thread_, nullptr);
+    thread_ = nullptr;
+}
+
+bool GlWindow::makeCurrent(std::string& error) {
+    if (SDL_GL_MakeCurrent(window_, context_) == 0) return true;
+    error = std::string("cannot make the OpenGL context current: ") + SDL_GetError();
+    return false;
 }
 
 void GlWindow::drawableSize(int& width, int& height) const {

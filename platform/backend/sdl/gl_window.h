@@ -2,10 +2,12 @@
 // An SDL window with an OpenGL context: desktop OpenGL 3.3 core first, OpenGL
 // ES 3.0 when that fails (or when TRACKSIDE_GL=es asks for it). Offscreen
 // windows use SDL's offscreen video driver (EGL, no X server) and stay hidden.
+#include <functional>
 #include <memory>
 #include <string>
 
 struct SDL_Window;
+struct SDL_Thread;
 
 namespace ts {
 
@@ -38,6 +40,13 @@ class GlWindow {
     // SDL's video driver in use ("x11", "wayland", "offscreen", ...).
     std::string driver() const;
 
+    // Hands the context over to another thread: release() on the thread
+    // that has it current (it also frees what EGL keeps for that thread),
+    // then makeCurrent() on the one taking it (false with `error` set when
+    // the context cannot be made current there).
+    void release();
+    bool makeCurrent(std::string& error);
+
     // Looks up a GL entry point of the current context.
     static void* lookup(const char* name);
 
@@ -47,6 +56,23 @@ class GlWindow {
     void* context_ = nullptr;
     bool es_ = false;
     bool offscreen_ = false;
+};
+
+// A thread of SDL's own, for opening a window or a context away from the
+// main thread: SDL frees what it keeps for the thread when it ends, which it
+// does not for threads it did not make. When no thread can be had, `work`
+// runs in the constructor instead.
+class GlThread {
+  public:
+    explicit GlThread(std::function<void()> work);
+    ~GlThread();  // joins
+    GlThread(const GlThread&) = delete;
+    GlThread& operator=(const GlThread&) = delete;
+    void join();
+
+  private:
+    std::function<void()> work_;
+    SDL_Thread* thread_ = nullptr;
 };
 
 // True when SDL can open a window on a real display here (not only the

@@ -77,7 +77,7 @@ void PlainFrame::placeCars() {
     for (PlainCar& car : cars_) {
         car.s += metres;
         if (car.s > car.piece->length()) car.s = 0;
-        const TrackPoint point = car.piece->pointAt(car.s);
+        const TrackPoint point = car.piece->pointAt(car.s, car.hint);
         Quat rotation = Quat::lookRotation(point.tangent * car.facing);
         const float roll = point.banking * car.facing;
         if (roll != 0) rotation = rotation * Quat::axisAngle({0, 0, 1}, roll);

@@ -126,6 +126,7 @@ struct PlainCar {
     float facing = 1;
     Vec3 position;
     Quat rotation;
+    std::uint32_t hint = 0;  // where on the piece it was last (TrackPiece::pointAt)
 };
 
 // What one engine frame of a scene does, as a plain loop: the same numbers of

@@ -4,6 +4,7 @@
 #include "platform/engine/engine.h"
 #include "platform/math/float_bits.h"
 #include "platform/scene/scene_object.h"
+#include "platform/store/key_value_store.h"
 
 namespace ts {
 
@@ -21,7 +22,15 @@ void ObjectRotation::startStep() {
 void ObjectRotation::frameStep() {
     // Spinners and the menu's turntable are there to look at, not to play by:
     // with reduced motion they hold still.
-    if (reducedMotionOn(engine())) return;
+    // The setting is read again only when the store changed since the last read.
+    const KeyValueStore* store = engine().store();
+    const std::uint64_t version = store ? store->version() : 0;
+    if (!motionRead_ || version != motionVersion_) {
+        reducedMotion_ = reducedMotionOn(engine());
+        motionVersion_ = version;
+        motionRead_ = true;
+    }
+    if (reducedMotion_) return;
     const float angle = speed * static_cast<float>(engine().frameTime());
     // At a steady frame rate the angle is the same every frame: the turns are
     // made again only when its bits change (the sign of a zero included).

@@ -29,6 +29,10 @@ class ObjectRotation : public Component {
     void frameStep() override;
 
   private:
+    // The reduced-motion setting as read at store version motionVersion_.
+    bool motionRead_ = false;
+    bool reducedMotion_ = false;
+    std::uint64_t motionVersion_ = 0;
     // The turns about x, y and z by the angle whose bits are turnBits_.
     bool turnsMade_ = false;
     std::uint32_t turnBits_ = 0;

@@ -1,5 +1,6 @@
 #include "game/level/demo_ui_v3.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <string_view>
@@ -10,6 +11,8 @@
 #include "packages/rail/door_controller.h"
 #include "packages/rail/keyboard_input.h"
 #include "packages/rail/locomotive_controller.h"
+#include "platform/math/float_bits.h"
+#include "platform/scene/scene.h"
 #include "platform/scene/scene_object.h"
 #include "platform/ui/image.h"
 
@@ -93,22 +96,48 @@ void DemoUI_v3::ConfigureInputText() {
 void DemoUI_v3::frameStep() {
     if (!_locomotive) return;
     if (_playerInput && _playerInput->keyboardEnabled) return;
-    if (maxSpeedSlider) _locomotive->setMaxSpeed(maxSpeedSlider->value());
-    if (accelerationSlider) _locomotive->setAcceleration(accelerationSlider->value());
+    LocomotiveController& loco = *_locomotive;
+    // A trace records every write, changed or not. Without one, a write that would leave its
+    // value as it stands is left out: each test below is the setter's own (what it would
+    // store, compared bit for bit with what is stored), and a value the setter refuses with a
+    // log line always goes to it.
+    const bool everyWrite = scene().tracing();
+    auto keeps = [everyWrite](float value, float written, float stored) {
+        return !everyWrite && std::isfinite(value) && floatBits(written) == floatBits(stored);
+    };
+    if (maxSpeedSlider) {
+        const float v = maxSpeedSlider->value();
+        if (!keeps(v, std::max(v, 0.0f), loco.maxSpeed())) loco.setMaxSpeed(v);
+    }
+    if (accelerationSlider) {
+        const float v = accelerationSlider->value();
+        if (!keeps(v, std::clamp(v, -1.0f, 1.0f), loco.acceleration())) loco.setAcceleration(v);
+    }
     // The gauge shows the throttle's magnitude: Drivebtn pins the throttle at
     // -1 (driving forward) and a fill amount only spans 0..1.
     if (GameManager* gm = GameManager::instance.get(); gm && gm->filimage && accelerationSlider) {
-        if (auto* gauge = gm->filimage->find<Image>())
-            gauge->setFillAmount(std::fabs(accelerationSlider->value()));
+        if (auto* gauge = gm->filimage->find<Image>()) {
+            const float fill = std::fabs(accelerationSlider->value());
+            if (!keeps(fill, std::clamp(fill, 0.0f, 1.0f), gauge->fillAmount()))
+                gauge->setFillAmount(fill);
+        }
     }
-    if (automaticBrakes) _locomotive->setAutomaticBrakes(automaticBrakes->isOn());
+    if (automaticBrakes) {
+        const bool on = automaticBrakes->isOn();
+        if (everyWrite || on != loco.automaticBrakes()) loco.setAutomaticBrakes(on);
+    }
     if (brakeSlider) {
-        const bool automatic = _locomotive->automaticBrakes();
-        brakeSlider->setEnabled(!automatic);
+        const bool automatic = loco.automaticBrakes();
+        if (everyWrite || brakeSlider->enabled() == automatic) brakeSlider->setEnabled(!automatic);
         if (automatic) {
-            brakeSlider->setValue(_locomotive->brake());
+            // The slider's own test: a value that clamps to the one it holds changes nothing.
+            const float v = loco.brake();
+            const float lo = brakeSlider->minValue(), hi = brakeSlider->maxValue();
+            const float shown = std::isnan(v) ? lo : (lo <= hi ? std::clamp(v, lo, hi) : hi);
+            if (everyWrite || !(shown == brakeSlider->value())) brakeSlider->setValue(v);
         } else {
-            _locomotive->setBrake(brakeSlider->value());
+            const float v = brakeSlider->value();
+            if (!keeps(v, std::clamp(v, 0.0f, 1.0f), loco.brake())) loco.setBrake(v);
         }
     }
 }

@@ -118,6 +118,7 @@ void ScoreRecorder::startStep() {
         limits_.assign(level->rules.limits.size(), {});
         junctionDone_.assign(level->rules.junctions.size(), false);
         seenPieces_.clear();
+        seenVersion_ = 0;
     }
 }
 
@@ -225,7 +226,11 @@ void ScoreRecorder::watchJunctions(const ScoreRules& r) {
     if (!open) return;
     // The pieces the cars stand on, front to back. While they are the ones the
     // last look found on the same track and rules, no open junction can be
-    // decided now: it would have been then.
+    // decided now: it would have been then. While the train's pieces version
+    // stays, they are.
+    const std::uint64_t version = train->piecesVersion();
+    if (version != 0 && version == seenVersion_ && track == seenTrack_ && &r == seenRules_) return;
+    seenVersion_ = version;
     carPieces_.clear();
     for (std::size_t car = 0; car < train->carCount(); ++car)
         carPieces_.push_back(train->carLocation(car).piece);

@@ -114,6 +114,7 @@ class ScoreRecorder : public Component {
     std::vector<PieceIndex> seenPieces_, carPieces_;
     const TrackNetwork* seenTrack_ = nullptr;
     const ScoreRules* seenRules_ = nullptr;
+    std::uint64_t seenVersion_ = 0;  // the train's pieces version at that look
     float lastLever_ = 1;
     bool lastBrake_ = false;
     double lastKmh_ = 0;

@@ -33,20 +33,43 @@ std::string readCoupling(Train& t, const JsonValue& j, ContentResolver&) {
     return "";
 }
 
+// The world placement of the parent of the cars placed last, taken at placement stamp `at`:
+// wagons under one parent find it once a placement.
+struct ParentPlacement {
+    const SceneObject* parent = nullptr;
+    std::uint64_t at = 0;
+    Vec3 position;
+    Quat rotation;
+};
+
 // Places `car` at `location`, facing along the track with the track's banking.
-void place(SceneObject& car, const TrackNetwork& network, TrackLocation location) {
+void place(SceneObject& car, const TrackNetwork& network, TrackLocation location,
+           std::uint32_t& hint, ParentPlacement& parent) {
     const TrackPiece* piece = network.piece(location.piece);
     if (!piece) return;
     const float facing = location.direction < 0 ? -1.0f : 1.0f;
-    const TrackPoint point = piece->pointAt(location.s);
+    const TrackPoint point = piece->pointAt(location.s, hint);
     const Vec3 forward = point.tangent * facing;
     // Banking rolls about the tangent toward the finish end; seen facing the other way the
     // roll about the car's own forward axis changes sign.
     const float roll = point.banking * facing;
     Quat rotation = Quat::lookRotation(forward);
     if (roll != 0) rotation = rotation * Quat::axisAngle({0, 0, 1}, roll);
-    car.placeSilently(point.position, rotation);
+    const SceneObject* up = car.parent();
+    if (!up) {
+        car.placeSilently(point.position, rotation);
+        return;
+    }
+    if (up != parent.parent || up->placedSince(parent.at)) {
+        up->worldPlacement(parent.position, parent.rotation);
+        parent.parent = up;
+        parent.at = SceneObject::placementClock();
+    }
+    car.placeSilently(point.position, rotation, parent.position, parent.rotation);
 }
+
+// The last pieces version given to any train.
+std::uint64_t lastPiecesVersion = 0;
 
 }  // namespace
 
@@ -150,16 +173,20 @@ void Train::placeCars() {
     const TrackNetwork& net = network->network();
     // The locations are kept for whoever asks until the path moves again.
     const std::size_t n = carCount();
+    bool newPieces = cars_.size() != n || floatBits(couplingDistance) != carsCoupling_;
     if (cars_.size() != n) cars_.resize(n);
+    if (hints_.size() != n) hints_.resize(n);
     carsCoupling_ = floatBits(couplingDistance);
     TrackLocation* at = cars_.data();
-    at[0] = path_.head();
-    place(object(), net, at[0]);
-    for (std::size_t i = 1; i < n; ++i) {
-        at[i] = locate(i);
-        if (SceneObject* wagon = wagons.at(static_cast<long long>(i - 1)))
-            place(*wagon, net, at[i]);
+    ParentPlacement parent;
+    for (std::size_t i = 0; i < n; ++i) {
+        const TrackLocation now = i == 0 ? path_.head() : locate(i);
+        newPieces = newPieces || now.piece != at[i].piece;
+        at[i] = now;
+        SceneObject* car = i == 0 ? &object() : wagons.at(static_cast<long long>(i - 1));
+        if (car) place(*car, net, now, hints_[i], parent);
     }
+    if (newPieces) piecesVersion_ = ++lastPiecesVersion;
 }
 
 void Train::wakeUpStep() {

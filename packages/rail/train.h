@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "packages/rail/track/track_path.h"
+#include "platform/math/float_bits.h"
 #include "platform/scene/component.h"
 #include "platform/scene/kind_registry.h"
 
@@ -58,6 +59,12 @@ class Train final : public Component {
     TrackLocation carLocation(std::size_t index) const;
     // True when `car` is the locomotive's object or one of the wagons.
     bool hasCar(const SceneObject& car) const;
+    // Changes whenever the piece under any car may have changed (placement, a car moving onto
+    // another piece); no two trains share a value. 0 when carLocation does not read the
+    // locations placeCars kept (not placed, or the coupling distance changed since).
+    std::uint64_t piecesVersion() const {
+        return !cars_.empty() && floatBits(couplingDistance) == carsCoupling_ ? piecesVersion_ : 0;
+    }
     // The track the train runs on, or null before placement.
     const TrackNetwork* track() const;
 
@@ -77,6 +84,9 @@ class Train final : public Component {
     // and both place the cars again.
     std::vector<TrackLocation> cars_;
     std::uint32_t carsCoupling_ = 0;
+    std::uint64_t piecesVersion_ = 0;
+    // Each car's place on its piece at the last placement (TrackPiece::pointAt's hint).
+    std::vector<std::uint32_t> hints_;
 };
 
 }  // namespace ts

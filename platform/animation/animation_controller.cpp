@@ -2,15 +2,21 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "platform/content/json.h"
 #include "platform/engine/engine.h"
+#include "platform/math/float_bits.h"
 #include "platform/scene/scene.h"
 
 namespace ts {
 
 namespace {
+
+// The same bits in every component (-0 apart from 0, a NaN equal to itself).
+bool sameBits(Vec3 a, Vec3 b) {
+    return floatBits(a.x) == floatBits(b.x) && floatBits(a.y) == floatBits(b.y) &&
+           floatBits(a.z) == floatBits(b.z);
+}
 
 std::string where(const JsonValue& j) {
     return std::to_string(j.line) + ":" + std::to_string(j.column) + ": ";
@@ -120,10 +126,10 @@ void AnimationController::showPoseAt(double to) {
     // A pose the object holds already is not placed again (a finished clip holds its last
     // pose): from the same pose, with neither the object nor anything above it placed since,
     // placing would write the same local placement.
-    if (posed_ && !o.placedSince(posedAt_) && std::memcmp(&p, &posedPosition_, sizeof p) == 0 &&
-        std::memcmp(&r, &turnAngles_, sizeof r) == 0)
+    if (posed_ && !o.placedSince(posedAt_) && sameBits(p, posedPosition_) &&
+        sameBits(r, turnAngles_))
         return;
-    if (!turnMade_ || std::memcmp(&r, &turnAngles_, sizeof r) != 0) {
+    if (!turnMade_ || !sameBits(r, turnAngles_)) {
         turn_ = Quat::fromEuler(r);
         turnAngles_ = r;
         turnMade_ = true;
@@ -133,7 +139,7 @@ void AnimationController::showPoseAt(double to) {
         Vec3 pp;
         Quat pr;
         o.parent()->worldPlacement(pp, pr);
-        o.placeSilently(pp + pr.rotate(p), pr * q);
+        o.placeSilently(pp + pr.rotate(p), pr * q, pp, pr);
     } else {
         o.placeSilently(p, q);
     }

@@ -27,6 +27,48 @@ int PhysicsWorld::cellOf(float v) {
     return static_cast<float>(i) > q && i != std::numeric_limits<int>::min() ? i - 1 : i;
 }
 
+PhysicsWorld::CellRange PhysicsWorld::cellsOf(const Aabb& b) {
+    return {cellOf(b.min.x), cellOf(b.min.y), cellOf(b.min.z),
+            cellOf(b.max.x), cellOf(b.max.y), cellOf(b.max.z)};
+}
+
+namespace {
+
+// A box around the collider's world position that holds its world box
+// (BoxCollider::worldBounds) whatever its rotation, or false when that cannot
+// be promised cheaply (not a finite position, or a rotation that is not a unit
+// quaternion within 1e-3). A quaternion q of norm n turns a vector v by
+// n R v + (1 - n) v with R a rotation, so the box's center moves from the
+// position by at most |center| (1 + 2 |n - 1|) and each half extent is at most
+// |size / 2| (1 + 2 |n - 1|); the factor 1.01 and the margin in proportion to
+// the position cover that and the rounding of both boxes many times over.
+// `extent` is reachExtent of the collider's center and size.
+bool reachOf(const BoxCollider& collider, float extent, Aabb& reach) {
+    Vec3 p;
+    Quat r;
+    collider.object().worldPlacement(p, r);
+    const float n = r.w * r.w + r.x * r.x + r.y * r.y + r.z * r.z;
+    if (!(std::fabs(n - 1) <= 1e-3f)) return false;
+    const float radius =
+        extent + 1e-5f * (std::fabs(p.x) + std::fabs(p.y) + std::fabs(p.z)) + 1e-5f;
+    if (!std::isfinite(radius)) return false;
+    const Vec3 e{radius, radius, radius};
+    reach = {p - e, p + e};
+    return true;
+}
+
+float reachExtent(Vec3 center, Vec3 size) {
+    return (center.length() + (size * 0.5f).length()) * 1.01f;
+}
+
+// True when `inner` lies within `outer` (false for a NaN).
+bool within(const Aabb& inner, const Aabb& outer) {
+    return inner.min.x >= outer.min.x && inner.min.y >= outer.min.y && inner.min.z >= outer.min.z &&
+           inner.max.x < outer.max.x && inner.max.y < outer.max.y && inner.max.z < outer.max.z;
+}
+
+}  // namespace
+
 void PhysicsWorld::insert(BoxCollider& volume) {
     // Volumes are static: the box is kept and tested as it was placed.
     Aabb b = volume.worldBounds();
@@ -65,6 +107,19 @@ void PhysicsWorld::remove(BoxCollider& collider) {
 void PhysicsWorld::gather(BodyState& body, const CellRange& cells) {
     body.nearby.clear();
     body.cells = cells;
+    // The cells' own box: a coordinate v of it has cellOf(v) within the cells.
+    // Its corners are exact floats for cell numbers below 2^20; beyond, the
+    // box is left empty and the body gathers again at every step.
+    constexpr int kExact = 1 << 20;
+    auto exact = [](int cell) { return cell > -kExact && cell < kExact; };
+    auto edge = [](int cell) { return static_cast<float>(cell) * kCellSize; };
+    if (exact(cells.x0) && exact(cells.y0) && exact(cells.z0) && exact(cells.x1) &&
+        exact(cells.y1) && exact(cells.z1)) {
+        body.region = {{edge(cells.x0), edge(cells.y0), edge(cells.z0)},
+                       {edge(cells.x1 + 1), edge(cells.y1 + 1), edge(cells.z1 + 1)}};
+    } else {
+        body.region = {{1, 1, 1}, {0, 0, 0}};
+    }
     body.gatheredAt = gridVersion_;
     // A volume in several of the body's cells is gathered once.
     const std::uint64_t pass = ++pass_;
@@ -86,25 +141,54 @@ void PhysicsWorld::detect(Scene& scene) {
     lastTests_ = 0;
     for (BodyState& body : bodies_) {
         const BoxCollider& collider = *body.collider;
-        if (!body.boundsKnown || collider.object().placedSince(body.boundsAt) ||
-            !(body.center == collider.center) || !(body.size == collider.size)) {
+        const bool resized = !(body.center == collider.center) || !(body.size == collider.size);
+        if (!body.boundsKnown || resized || collider.object().placedSince(body.boundsAt)) {
             body.boundsAt = SceneObject::placementClock();
-            body.center = collider.center;
-            body.size = collider.size;
-            const Aabb b = collider.worldBounds();
-            body.bounds = b;
-            body.boundsCells = {cellOf(b.min.x), cellOf(b.min.y), cellOf(b.min.z),
-                                cellOf(b.max.x), cellOf(b.max.y), cellOf(b.max.z)};
+            if (resized || !body.boundsKnown) {
+                body.center = collider.center;
+                body.size = collider.size;
+                body.extent = reachExtent(body.center, body.size);
+            }
+            body.exact = !reachOf(collider, body.extent, body.reach);
+            if (body.exact) {
+                body.bounds = collider.worldBounds();
+                body.reach = body.bounds;
+            }
             body.boundsKnown = true;
         }
-        const Aabb bb = body.bounds;
-        const CellRange cells = body.boundsCells;
-        if (body.gatheredAt != gridVersion_ || !(body.cells == cells)) gather(body, cells);
+        // The volumes gathered from cells holding the reach are all those in
+        // the cells of the world box, and perhaps a few more: a volume
+        // overlapping the box shares a point with it, and that point's cell is
+        // in both boxes' cells.
+        if (body.gatheredAt != gridVersion_ || !within(body.reach, body.region))
+            gather(body, cellsOf(body.reach));
         candidates_.clear();
+        // Most steps no volume is within reach, and then none overlaps the
+        // world box: it is made only for a volume within reach.
+        bool near = false;
         for (BoxCollider* v : body.nearby) {
             if (!v->enabledInHierarchy()) continue;
             ++lastTests_;
-            if (v->gridBounds_.overlaps(bb)) candidates_.push_back(v);
+            if (v->gridBounds_.overlaps(body.reach)) {
+                near = true;
+                break;
+            }
+        }
+        if (near) {
+            if (!body.exact) {
+                body.bounds = collider.worldBounds();
+                body.exact = true;
+            }
+            const Aabb bb = body.bounds;
+            for (BoxCollider* v : body.nearby) {
+                if (!v->enabledInHierarchy()) continue;
+                ++lastTests_;
+                if (v->gridBounds_.overlaps(bb)) candidates_.push_back(v);
+            }
+        }
+        if (candidates_.empty()) {
+            body.inside.clear();
+            continue;
         }
         // In placement order, not by address: the order of the entries must not
         // depend on where the heap put the volumes.
@@ -117,6 +201,7 @@ void PhysicsWorld::detect(Scene& scene) {
                 entries_.emplace_back(body.collider, v);
         body.inside = candidates_;
     }
+    if (entries_.empty()) return;
     // Handlers may enable, disable or destroy anything: dispatch from a copy and
     // skip what stopped being enabled meanwhile.
     auto entries = entries_;

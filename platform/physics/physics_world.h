@@ -44,16 +44,22 @@ class PhysicsWorld {
         CellRange cells;
         std::uint64_t gatheredAt = 0;  // the grid version they were gathered at
         std::vector<BoxCollider*> nearby;
-        // The body's world box and its cells, computed at placement stamp
-        // boundsAt from the collider's center and size; kept while the body and
-        // its ancestors stay where they were (a standing train).
+        Aabb region;  // the world box of those cells
+        // At placement stamp boundsAt, from the collider's center and size: the
+        // body's reach, a box around its position that holds its world box
+        // whatever its rotation, and the world box itself once a volume came
+        // within reach (exact). Kept while the body and its ancestors stay
+        // where they were (a standing train).
         bool boundsKnown = false;
         std::uint64_t boundsAt = 0;
         Vec3 center, size;
+        float extent = 0;  // the reach's bound for that center and size
+        Aabb reach;
+        bool exact = false;
         Aabb bounds;
-        CellRange boundsCells;
     };
     static std::int64_t cellKey(int x, int y, int z);
+    static CellRange cellsOf(const Aabb& box);
     void insert(BoxCollider& volume);
     void gather(BodyState& body, const CellRange& cells);
 

@@ -146,11 +146,21 @@ void SceneObject::turnLocal(Quat turn) {
 }
 
 void SceneObject::placeSilently(Vec3 p, Quat q) {
-    markPlaced();
     if (parent_) {
         Vec3 pp;
         Quat pr;
         parent_->worldPlacement(pp, pr);
+        placeSilently(p, q, pp, pr);
+    } else {
+        markPlaced();
+        localPosition_ = p;
+        localRotation_ = q;
+    }
+}
+
+void SceneObject::placeSilently(Vec3 p, Quat q, Vec3 pp, Quat pr) {
+    markPlaced();
+    if (parent_) {
         localPosition_ = pr.conjugate().rotate(p - pp);
         localRotation_ = (pr.conjugate() * q).normalized();
     } else {

@@ -68,6 +68,10 @@ class SceneObject {
     void turnLocal(Quat turn);
     // Moves without recording in the trace (the rail vehicles move every step).
     void placeSilently(Vec3 worldPosition, Quat worldRotation);
+    // The same for a caller that has the parent's world placement (worldPlacement's values,
+    // taken since the parent and its ancestors were last placed): no walk up the parents.
+    void placeSilently(Vec3 worldPosition, Quat worldRotation, Vec3 parentPosition,
+                       Quat parentRotation);
 
     // Placement stamps: every write of an object's local position, rotation or
     // parent takes the next value of one clock. placementClock() is its value

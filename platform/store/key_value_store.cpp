@@ -3,6 +3,7 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <exception>
 #include <system_error>
@@ -16,6 +17,12 @@ namespace {
 
 constexpr std::size_t kMaxLoggedKeyLength = 80;
 constexpr std::size_t kMaxLoggedKeys = 20;
+
+// The last version given to any store of the process.
+std::atomic<std::uint64_t> lastVersion{0};
+std::uint64_t nextVersion() {
+    return lastVersion.fetch_add(1, std::memory_order_relaxed) + 1;
+}
 
 // `key` made safe to print: non-printable bytes become '?', long keys are shortened.
 std::string printableKey(std::string_view key) {
@@ -60,7 +67,10 @@ std::filesystem::path homeDirectory() {
 }  // namespace
 
 KeyValueStore::KeyValueStore(std::filesystem::path directory, Logger log)
-    : directory_(std::move(directory)), filePath_(directory_ / "store.txt"), log_(std::move(log)) {
+    : directory_(std::move(directory)),
+      filePath_(directory_ / "store.txt"),
+      log_(std::move(log)),
+      version_(nextVersion()) {
     try {
         takeLock();
         load();
@@ -92,6 +102,7 @@ bool KeyValueStore::setInt(std::string_view key, int value) {
         } else {
             entries_.emplace(key, value);
         }
+        version_ = nextVersion();
         // The game has just set it: the value is its own, no longer one recovered from damage.
         if (auto mark = unverified_.find(key); mark != unverified_.end()) unverified_.erase(mark);
         unsaved_ = true;

@@ -3,6 +3,7 @@
 // level-completion keys here, so every write is made durable before it returns and a damaged file
 // is kept aside and mined for whatever entries it still holds, never deleted.
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -64,6 +65,11 @@ class KeyValueStore {
     // All entries in key order.
     std::vector<std::pair<std::string, int>> entries() const;
 
+    // Changes whenever a value of this store changes; no two stores, and no two states of one
+    // store, share a version in one process. An answer read from the store stays right while
+    // the version does.
+    std::uint64_t version() const { return version_; }
+
     // $XDG_DATA_HOME/trackside when that variable holds an absolute path, else
     // $HOME/.local/share/trackside (the home directory comes from the user database when HOME is
     // unset), else "trackside" under the working directory.
@@ -83,6 +89,7 @@ class KeyValueStore {
     SaveFolderLock lock_;
     StoreEntries entries_;
     StoreKeys unverified_;
+    std::uint64_t version_;
     bool unsaved_ = false;             // memory holds changes the file lacks
     bool damagedFileInPlace_ = false;  // a damaged file could not be kept aside; do not replace it
 };

@@ -120,8 +120,13 @@ void SequenceScheduler::resumeFrom(Heap& heap, double now) {
 }
 
 void SequenceScheduler::resumeDue() {
-    if (!clock_.paused) resumeFrom(scaled_, clock_.scaledTime);
-    resumeFrom(real_, clock_.realTime);
+    // Most frames nothing is due: then a look at each heap's top is all (resumeFrom's own
+    // first test).
+    auto due = [](const Heap& heap, double now) {
+        return !heap.empty() && heap.top().due <= now + kTimeEpsilon;
+    };
+    if (!clock_.paused && due(scaled_, clock_.scaledTime)) resumeFrom(scaled_, clock_.scaledTime);
+    if (due(real_, clock_.realTime)) resumeFrom(real_, clock_.realTime);
 }
 
 void SequenceScheduler::callLater(double delay, std::function<void()> call) {
@@ -131,6 +136,7 @@ void SequenceScheduler::callLater(double delay, std::function<void()> call) {
 
 void SequenceScheduler::runDueCalls() {
     if (clock_.paused) return;  // delayed calls count scaled time
+    if (calls_.empty() || !(calls_.top().due <= clock_.scaledTime + kTimeEpsilon)) return;
     std::vector<Call> carried;
     while (!calls_.empty() && calls_.top().due <= clock_.scaledTime + kTimeEpsilon) {
         // Moved out, not copied: the heap orders by due and order only, which

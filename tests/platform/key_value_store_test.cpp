@@ -86,6 +86,25 @@ TEST_F(KeyValueStoreTest, MissingFileIsAnEmptyStoreAndAbsentKeysGiveTheDefault) 
     EXPECT_TRUE(log_.empty());
 }
 
+TEST_F(KeyValueStoreTest, VersionChangesWithEveryChangeOfAValueAndOnlyThen) {
+    KeyValueStore store = open();
+    const std::uint64_t opened = store.version();
+    EXPECT_EQ(store.getInt("l1", 0), 0);
+    EXPECT_FALSE(store.hasKey("l1"));
+    EXPECT_FALSE(store.setInt("bad key", 1));
+    EXPECT_EQ(store.version(), opened) << "reads and refused keys change nothing";
+    ASSERT_TRUE(store.setInt("l1", 1));
+    const std::uint64_t set = store.version();
+    EXPECT_NE(set, opened);
+    ASSERT_TRUE(store.setInt("l1", 1));
+    EXPECT_EQ(store.version(), set) << "the same value again";
+    ASSERT_TRUE(store.setInt("l1", 2));
+    EXPECT_NE(store.version(), set);
+    KeyValueStore other = open(dir_ / "other");
+    EXPECT_NE(other.version(), opened) << "no two stores share a version";
+    EXPECT_NE(other.version(), store.version());
+}
+
 TEST_F(KeyValueStoreTest, RoundTripsAcrossReopenInTheTextFormat) {
     fs::path nested = dir_ / "not" / "yet";  // created by the first write
     {

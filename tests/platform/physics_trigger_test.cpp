@@ -273,6 +273,68 @@ TEST(ColliderBounds, MatchTheFullRotationBitForBit) {
     }
 }
 
+// Detection tests a body's world box only once a volume comes within its
+// reach; the reach must hold the box whatever the body's turn, place and
+// quaternion's norm. Point volumes on the world box's corners are entered; a
+// point one float beyond is not.
+TEST(TriggerVolume, PointsOnTheWorldBoxCornersAreEnteredAndOneFloatBeyondIsNot) {
+    std::vector<std::string> log;
+    test::EngineFixture f;
+    Scene& s = f.loadScene("Corners", [](Scene&) {});
+    SceneObject& parent = s.createObject("parent");
+    SceneObject& body = s.createObject("body", &parent);
+    SceneObject& root = s.createObject("root");
+    for (SceneObject* o : {&body, &root}) o->add<RigidBody>();
+    BoxCollider& childBox = body.add<BoxCollider>();
+    BoxCollider& rootBox = root.add<BoxCollider>();
+    body.add<EntryLog>(log);
+    root.add<EntryLog>(log);
+    parent.placeSilently({-40.5f, 3, 900.25f}, Quat::axisAngle({0.2f, 1, 0}, 141));
+    f.runFrames(1);
+    for (int i = 0; i < 120; ++i) {
+        const float a = static_cast<float>(i);
+        // Every other turn, a box that is a segment along the center's line, turned onto
+        // the world's x axis: the box's end is as far from the position as the reach allows.
+        const bool line = i % 2 == 1;
+        const Quat turn =
+            line ? Quat::axisAngle({0, 1, 0}, 90)
+                 : Quat::axisAngle(Vec3{std::sin(a), 1.5f, std::cos(a * 0.3f)}.normalized(),
+                                   a * 7.1f);
+        // Far out, and (on the root) quaternions a little off unit length.
+        const float far = i % 3 == 0 ? 70000.0f : 1.0f;
+        const float norm = i % 4 == 1 ? 1.0009f : (i % 4 == 2 ? 1.02f : 1.0f);
+        const Vec3 at{a * 3.7f * far, a * 0.01f, -a * 13.1f};
+        childBox.center = rootBox.center =
+            line ? Vec3{0, 0, 4.5f + a} : Vec3{0.1f * a, -1.2f, 4.5f - a};
+        childBox.size = rootBox.size =
+            line ? Vec3{0, 0, 2 * a + 1} : Vec3{3.1f + a, 4.2f, 17.5f * static_cast<float>(i % 5)};
+        body.placeSilently(at, turn);
+        root.placeSilently(at + Vec3{0, 0, 5000},
+                           {turn.w * norm, turn.x * norm, turn.y * norm, turn.z * norm});
+        for (BoxCollider* box : {&childBox, &rootBox}) {
+            const Aabb b = box->worldBounds();
+            const Vec3 beyond{std::nextafter(b.max.x, INFINITY), b.max.y, b.max.z};
+            std::vector<SceneObject*> points;
+            for (Vec3 p : {b.min, b.max, beyond}) {
+                // Placed in the grid when enabled: sized first.
+                SceneObject& point = s.createObject("point");
+                point.setActive(false);
+                point.setWorldPosition(p);
+                point.add<BoxCollider>().size = {0, 0, 0};
+                point.setActive(true);
+                points.push_back(&point);
+            }
+            log.clear();
+            f.runFrames(2);
+            const std::string name = box->object().name();
+            ASSERT_EQ(log, (std::vector<std::string>{name + "<-point", name + "<-point"}))
+                << "turn " << i << " of " << name;
+            for (SceneObject* point : points) point->destroy();
+            f.runFrames(1);
+        }
+    }
+}
+
 TEST(GridCells, CellOfIsTheFloorOfTheQuotient) {
     const float k = PhysicsWorld::kCellSize;
     const float cases[] = {0.0f,   -0.0f,        1e-30f,      -1e-30f,        15.999999f, 16.0f,

@@ -9,6 +9,7 @@
 #include "packages/rail/track/track_network.h"
 #include "packages/rail/track/track_path.h"
 #include "packages/rail/track/track_piece.h"
+#include "platform/math/float_bits.h"
 
 namespace ts {
 namespace {
@@ -64,6 +65,37 @@ TEST(TrackPiece, PointAtGivesPositionTangentAndBankingInOneLookUp) {
         expectNear(point.position, piece.positionAt(s), 0);
         expectNear(point.tangent, piece.tangentAt(s), 0);
         EXPECT_EQ(point.banking, piece.bankingAt(s)) << s;
+    }
+}
+
+// A reader's hint only saves the search: the point is the one pointAt(s) gives, bit for bit,
+// whatever the hint holds, moving forwards, backwards or jumping, across spans of length 0.
+TEST(TrackPiece, PointWithAHintIsThePointWithout) {
+    const Vec3 start{0, 0, 0}, corner{30, 0, 30};
+    const TrackPiece corners({start, start, corner, corner, {60, 0, 0}, {90, 0, 0}}, {0, 2, 4});
+    const TrackPiece curve(kCurve);
+    auto same = [](const TrackPoint& a, const TrackPoint& b) {
+        return floatBits(a.position.x) == floatBits(b.position.x) &&
+               floatBits(a.position.y) == floatBits(b.position.y) &&
+               floatBits(a.position.z) == floatBits(b.position.z) &&
+               floatBits(a.tangent.x) == floatBits(b.tangent.x) &&
+               floatBits(a.tangent.y) == floatBits(b.tangent.y) &&
+               floatBits(a.tangent.z) == floatBits(b.tangent.z) &&
+               floatBits(a.banking) == floatBits(b.banking);
+    };
+    for (const TrackPiece* piece : {&corners, &curve}) {
+        const double length = piece->length();
+        std::uint32_t hint = 0;
+        for (double s = -1; s <= length + 1; s += 0.37)
+            ASSERT_TRUE(same(piece->pointAt(s, hint), piece->pointAt(s))) << "forwards " << s;
+        for (double s = length + 1; s >= -1; s -= 0.61)
+            ASSERT_TRUE(same(piece->pointAt(s, hint), piece->pointAt(s))) << "backwards " << s;
+        for (std::uint32_t wild : {0u, 1u, 7u, 100000u, 0xFFFFFFFFu}) {
+            for (double s : {0.0, length * 0.5, length, 1e-9, length - 1e-9}) {
+                std::uint32_t h = wild;
+                ASSERT_TRUE(same(piece->pointAt(s, h), piece->pointAt(s))) << wild << " " << s;
+            }
+        }
     }
 }
 

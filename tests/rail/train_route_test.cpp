@@ -157,6 +157,29 @@ TEST(TrainRoute, CarLocationsFollowMovesAndTheCouplingDistance) {
     EXPECT_NEAR(r.train->carLocation(4).s, 965, 1e-9);
 }
 
+// The pieces version tells a reader of the cars' pieces whether to read them again.
+TEST(TrainRoute, PiecesVersionChangesWhenACarReachesAnotherPiece) {
+    RailRig r({.track = test::junctionLine, .piece = "main", .distance = 950});
+    const std::uint64_t placed = r.train->piecesVersion();
+    EXPECT_NE(placed, 0u);
+    r.train->move(10);
+    EXPECT_EQ(r.train->piecesVersion(), placed) << "every car still on main";
+    r.train->move(45);
+    ASSERT_EQ(r.pieceOf(0), "left");
+    const std::uint64_t crossed = r.train->piecesVersion();
+    EXPECT_NE(crossed, placed);
+    r.train->move(-1);
+    EXPECT_EQ(r.train->piecesVersion(), crossed) << "the locomotive still on left";
+    r.train->move(-10);
+    ASSERT_EQ(r.pieceOf(0), "main");
+    EXPECT_NE(r.train->piecesVersion(), crossed) << "back onto main";
+    EXPECT_NE(r.train->piecesVersion(), placed) << "a version is never given twice";
+    r.train->couplingDistance = 10;
+    EXPECT_EQ(r.train->piecesVersion(), 0u) << "the kept locations are not the cars' now";
+    RailRig other({.track = test::junctionLine, .piece = "main", .distance = 950});
+    EXPECT_NE(other.train->piecesVersion(), r.train->piecesVersion());
+}
+
 TEST(TrainRoute, BankingRollsTheCars) {
     // On "right" the track is banked 4°, raising the right rail seen facing its finish end: a
     // car facing the other way leans the same way, so its own right side goes down.

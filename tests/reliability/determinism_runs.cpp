@@ -27,7 +27,7 @@ ScenarioRun runScenario(const Scenario& scenario) {
     options.setLevelIndex = [](int level) { Menu::levelNo = level; };
     options.seconds = scenario.seconds;
     options.scriptFile = scenario.script;
-    options.trace.json = &trace;
+    if (scenario.traced) options.trace.json = &trace;
     options.beforeEnd = [&run](const Engine& engine) { run.state = canonicalState(engine); };
     resetGameStatics();
     if (scenario.monkeySeed) {

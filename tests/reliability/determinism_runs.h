@@ -25,6 +25,8 @@ struct Scenario {
     // before it completed, and stops once it has answered its result panel.
     std::optional<int> autopilotLevel;
     double seconds = 900;  // game time limit
+    // False: played without a trace (the game skips some work that only a trace shows).
+    bool traced = true;
 };
 
 struct ScenarioRun {

@@ -52,6 +52,24 @@ TEST_P(StateAfterScript, HashesToTheRecordedValue) {
     }
 }
 
+// Without a trace the game leaves out writes that change nothing and work whose only
+// reader is the trace: the state must come out the same.
+class StateWithoutATrace : public ::testing::TestWithParam<Scenario> {};
+
+TEST_P(StateWithoutATrace, HashesToTheRecordedValue) {
+    Scenario scenario = GetParam();
+    scenario.traced = false;
+    test::ScenarioRun run = test::runScenario(scenario);
+    ASSERT_EQ(run.result.exitCode, 0) << run.result.error;
+    EXPECT_TRUE(run.trace.empty());
+    EXPECT_EQ(test::stateHash(run.state), kRecorded.at(scenario.name)) << scenario.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, StateWithoutATrace,
+                         ::testing::ValuesIn(test::levelScriptScenarios()), test::scenarioName);
+INSTANTIATE_TEST_SUITE_P(Autopilot, StateWithoutATrace,
+                         ::testing::ValuesIn(test::autopilotScenarios()), test::scenarioName);
+
 INSTANTIATE_TEST_SUITE_P(Levels, StateAfterScript,
                          ::testing::ValuesIn(test::levelScriptScenarios()), test::scenarioName);
 INSTANTIATE_TEST_SUITE_P(Autopilot, StateAfterScript,

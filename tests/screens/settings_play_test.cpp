@@ -120,6 +120,22 @@ TEST(SettingsPlay, ReducedMotionHoldsTheMenuTurntableStill) {
     }
 }
 
+TEST(SettingsPlay, TheTurntableFollowsTheSettingChangedWhileItTurns) {
+    SettingsGame g("Menu", std::nullopt);
+    g.playTo(1);
+    SceneObject* turntable = g.object("turntable");
+    auto turnedBetween = [&](double from, double to) {
+        g.playTo(from);
+        const Quat before = turntable->worldRotation();
+        g.playTo(to);
+        return !(before == turntable->worldRotation());
+    };
+    ASSERT_TRUE(g.engine().storeSet("set_motion", 1));
+    EXPECT_FALSE(turnedBetween(1.5, 2.5)) << "held still from the frame after the change";
+    ASSERT_TRUE(g.engine().storeSet("set_motion", 0));
+    EXPECT_TRUE(turnedBetween(3, 4)) << "turning again once the setting is off";
+}
+
 }  // namespace
 }  // namespace ts::test
 

@@ -225,6 +225,17 @@ std::size_t TrackPiece::intervalAt(double s) const {
     return k;
 }
 
+std::size_t TrackPiece::intervalNear(double s, std::uint32_t hint) const {
+    // intervalAt gives the last interval starting at or before s; these are the same tests.
+    const std::size_t n = intervals_.size();
+    const std::size_t k = hint;
+    if (k < n && intervals_[k].s0 <= s) {
+        if (k + 1 == n || s < intervals_[k + 1].s0) return k;
+        if (k + 2 == n || s < intervals_[k + 2].s0) return k + 1;
+    }
+    return intervalAt(s);
+}
+
 TrackPiece::Param TrackPiece::paramIn(const ArcInterval& interval, double s) const {
     const double t = std::clamp(s - interval.s0, 0.0, interval.length);
     const double u = interval.u0 + polynomial(interval.c, t);
@@ -299,14 +310,26 @@ float TrackPiece::bankingAt(double s) const {
     return bankingOn(intervals_[intervalAt(s)].segment, s);
 }
 
-TrackPoint TrackPiece::pointAt(double s) const {
-    if (segments_.empty()) return {positionAt(s), tangentAt(s), bankingAt(s)};
-    s = s > 0 ? std::min(s, length_) : 0.0;
-    const Param param = paramIn(intervals_[intervalAt(s)], s);
+TrackPoint TrackPiece::pointIn(std::size_t interval, double s) const {
+    const Param param = paramIn(intervals_[interval], s);
     const Point p = evaluate(param);
     return {{float(p.x), float(p.y), float(p.z)},
             unitTangent(param),
             banking_.empty() ? 0.0f : bankingOn(param.segment, s)};
+}
+
+TrackPoint TrackPiece::pointAt(double s) const {
+    if (segments_.empty()) return {positionAt(s), tangentAt(s), bankingAt(s)};
+    s = s > 0 ? std::min(s, length_) : 0.0;
+    return pointIn(intervalAt(s), s);
+}
+
+TrackPoint TrackPiece::pointAt(double s, std::uint32_t& hint) const {
+    if (segments_.empty()) return {positionAt(s), tangentAt(s), bankingAt(s)};
+    s = s > 0 ? std::min(s, length_) : 0.0;
+    const std::size_t k = intervalNear(s, hint);
+    hint = static_cast<std::uint32_t>(k);
+    return pointIn(k, s);
 }
 
 double TrackPiece::closestParam(const ArcInterval& interval, Point p) const {

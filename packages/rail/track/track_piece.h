@@ -45,6 +45,10 @@ class TrackPiece {
     // Position, tangent and banking at `s` metres (clamped) from one look-up: what
     // positionAt, tangentAt and bankingAt give.
     TrackPoint pointAt(double s) const;
+    // The same, with `hint` the caller's guess of where s lies: a reader that moves along the
+    // piece keeps one per reader (start it at 0), and pointAt leaves it at the place of s, so
+    // the next nearby query finds its place without a search. The result does not depend on it.
+    TrackPoint pointAt(double s, std::uint32_t& hint) const;
 
     // Distance along the piece of the point on the track closest to `p`.
     double nearestDistance(Vec3 p) const;
@@ -87,6 +91,9 @@ class TrackPiece {
     double refine(std::uint32_t segment, double u0, Rate r0, double u1, Rate r1, double whole,
                   double s0, double tolerance, int depth);
     std::size_t intervalAt(double s) const;
+    // intervalAt(s), trying `hint` and the interval after it first.
+    std::size_t intervalNear(double s, std::uint32_t hint) const;
+    TrackPoint pointIn(std::size_t interval, double s) const;
     Param paramAt(double s) const;
     Param paramIn(const ArcInterval& interval, double s) const;
     Point evaluate(Param p) const;

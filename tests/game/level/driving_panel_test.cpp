@@ -1,6 +1,7 @@
 // The driving panel DemoUI_v3 and the chase camera smoothfollow.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,53 @@ TEST(DrivingPanel, PassesTheControlsInOrderEveryFrame) {
                                 "fill filimage=0.5", "train trains0/automaticBrakes=false",
                                 "enable brakeSlider/Slider", "train trains0/brake=0.25"}));
     EXPECT_EQ(p.ls.loco(0).brake(), 0.25f);
+}
+
+// Without a trace the panel leaves out writes that change nothing; what the locomotive, the
+// gauge and the brake slider hold after each frame must be what the writes would leave.
+TEST(DrivingPanel, WithoutATraceEveryValueStillFollowsThePanel) {
+    Panel p({.level = 0});
+    p.ls.f.engine.trace().setSink({});
+    LocomotiveController& loco = p.ls.loco(0);
+    Slider& brake = p.ls.slider("brakeSlider");
+    const Image& gauge = *p.ls.obj("filimage").find<Image>();
+    p.ls.slider("maxSpeedSlider").setValue(80);
+    p.ls.slider("accelerationSlider").setValue(-0.5f);
+    brake.setValue(0.25f);
+    p.ls.runFrames(2);
+    EXPECT_EQ(loco.maxSpeed(), 80);
+    EXPECT_EQ(loco.acceleration(), -0.5f);
+    EXPECT_EQ(gauge.fillAmount(), 0.5f);
+    EXPECT_EQ(loco.brake(), 0.25f);
+    EXPECT_TRUE(brake.enabled());
+
+    // Others' writes in between (route events, the keyboard) are written over as before,
+    // a -0 from a 0 included.
+    loco.setMaxSpeed(10);
+    loco.setAcceleration(1);
+    loco.setBrake(0);
+    p.ls.runFrames(1);
+    EXPECT_EQ(loco.maxSpeed(), 80);
+    EXPECT_EQ(loco.acceleration(), -0.5f);
+    EXPECT_EQ(loco.brake(), 0.25f);
+    p.ls.slider("accelerationSlider").setValue(-0.0f);
+    p.ls.runFrames(1);
+    EXPECT_TRUE(std::signbit(loco.acceleration())) << "the slider's -0 reaches the throttle";
+    EXPECT_EQ(gauge.fillAmount(), 0);
+
+    // Automatic braking: the slider is disabled and follows the locomotive's brake.
+    p.ls.obj("automaticBrakes").find<Toggle>()->setIsOn(true);
+    p.ls.runFrames(1);
+    EXPECT_TRUE(loco.automaticBrakes());
+    EXPECT_FALSE(brake.enabled());
+    loco.setBrake(0.75f);
+    p.ls.runFrames(1);
+    EXPECT_EQ(brake.value(), loco.brake());
+    p.ls.obj("automaticBrakes").find<Toggle>()->setIsOn(false);
+    p.ls.runFrames(1);
+    EXPECT_FALSE(loco.automaticBrakes());
+    EXPECT_TRUE(brake.enabled());
+    EXPECT_EQ(loco.brake(), brake.value());
 }
 
 TEST(DrivingPanel, GaugeShowsTheThrottlesMagnitudeAfterDrive) {

@@ -163,7 +163,6 @@ void printError(const ProgramEnvironment& env, const std::string& error) {
 
 int shot(const RunArguments& args, const ProgramEnvironment& env,
          std::unique_ptr<DrawingStart> drawing) {
-    if (int refused = refuseUnusableStore(args, env)) return refused;
     ShotOptions options;
     options.session = sessionOptions(args, env);
     // A picture leaves the player's records alone unless a store is named.
@@ -240,6 +239,9 @@ int runProgram(const std::vector<std::string_view>& args, const ProgramEnvironme
         case CommandKind::CheckContent:
             return checkContent(line.run, env);
         case CommandKind::Shot: {
+            // A save folder that cannot be used is refused before the driver
+            // starts: the check is a few file tests.
+            if (int refused = refuseUnusableStore(line.run, env)) return refused;
             // The GL driver loads meanwhile: it takes longer than all the rest
             // up to the picture.
             const std::filesystem::path content = contentLocation(line.run, env).dir;

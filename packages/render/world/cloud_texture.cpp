@@ -32,9 +32,8 @@ float tiledNoise(float u, float v, int period, int seed) {
 
 }  // namespace
 
-std::vector<CloudLevel> buildCloudTexture(int size, int seed) {
-    std::vector<CloudLevel> levels;
-    CloudLevel top;
+CloudTexels buildCloudTexture(int size, int seed) {
+    CloudTexels top;
     top.size = size;
     top.texels.resize(static_cast<std::size_t>(size * size));
     for (int y = 0; y < size; ++y)
@@ -46,25 +45,7 @@ std::vector<CloudLevel> buildCloudTexture(int size, int seed) {
             top.texels[static_cast<std::size_t>(y * size + x)] =
                 static_cast<std::uint8_t>(std::clamp(c, 0.0f, 1.0f) * 255.0f + 0.5f);
         }
-    levels.push_back(std::move(top));
-    // Each smaller level averages 2 x 2 texels of the one above.
-    while (levels.back().size > 1) {
-        const CloudLevel& up = levels.back();
-        CloudLevel next;
-        next.size = up.size / 2;
-        next.texels.resize(static_cast<std::size_t>(next.size * next.size));
-        for (int y = 0; y < next.size; ++y)
-            for (int x = 0; x < next.size; ++x) {
-                auto at = [&](int dx, int dy) {
-                    return static_cast<int>(
-                        up.texels[static_cast<std::size_t>((2 * y + dy) * up.size + 2 * x + dx)]);
-                };
-                next.texels[static_cast<std::size_t>(y * next.size + x)] =
-                    static_cast<std::uint8_t>((at(0, 0) + at(1, 0) + at(0, 1) + at(1, 1) + 2) / 4);
-            }
-        levels.push_back(std::move(next));
-    }
-    return levels;
+    return top;
 }
 
 }  // namespace ts

@@ -111,11 +111,10 @@ bool WorldRenderer::init(const Gl& gl, std::string& error) {
     // The cloud pattern is CPU work that does not touch GL: it is made on
     // another thread while this one compiles the shaders.
 #if defined(__EMSCRIPTEN__)
-    std::future<std::vector<CloudLevel>> cloudLevels =
+    std::future<CloudTexels> cloudTexels =
         std::async(std::launch::deferred, [] { return buildCloudTexture(256, 11); });
 #else
-    std::future<std::vector<CloudLevel>> cloudLevels =
-        std::async([] { return buildCloudTexture(256, 11); });
+    std::future<CloudTexels> cloudTexels = std::async([] { return buildCloudTexture(256, 11); });
 #endif
     programs_ = std::make_unique<Programs>();
     programs_->world = buildProgram(gl, shaders::kWorldVertex, shaders::kWorldFragment, error);
@@ -148,11 +147,11 @@ bool WorldRenderer::init(const Gl& gl, std::string& error) {
     gl.GenTextures(1, &cloudTexture_);
     gl.BindTexture(GL_TEXTURE_2D, cloudTexture_);
     gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    std::vector<CloudLevel> clouds = cloudLevels.get();
-    for (std::size_t level = 0; level < clouds.size(); ++level)
-        gl.TexImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), GL_R8, clouds[level].size,
-                      clouds[level].size, 0, GL_RED, GL_UNSIGNED_BYTE, clouds[level].texels.data());
-    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    CloudTexels clouds = cloudTexels.get();
+    gl.TexImage2D(GL_TEXTURE_2D, 0, GL_R8, clouds.size, clouds.size, 0, GL_RED, GL_UNSIGNED_BYTE,
+                  clouds.texels.data());
+    // One bilinear fetch, no mipmaps: see cloud_texture.h.
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);

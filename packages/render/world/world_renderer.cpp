@@ -297,6 +297,8 @@ void WorldRenderer::drawQueue() {
         const Uniforms& u = pixelFog ? programs_->uPixelFog : programs_->u;
         if (!last || last->lamps != item.lamps || last->cabin != item.cabin)
             gl_->Uniform4f(u.lamps, item.lamps, item.cabin, 0.35f, 0);
+        // The same bits give the same uniform: a byte compare is what is meant.
+        // NOLINTNEXTLINE(bugprone-suspicious-memory-comparison)
         if (!last || std::memcmp(last->model.m, item.model.m, sizeof item.model.m) != 0) {
             gl_->UniformMatrix4fv(u.model, 1, GL_FALSE, item.model.m);
             // Normal matrix: inverse transpose of the upper 3x3.

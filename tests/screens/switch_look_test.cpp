@@ -91,7 +91,9 @@ bool lit(Picture::Rgb c) {
 TEST(SwitchLook, OnAndOffLookDifferentAtDesktopAndPhoneSizes) {
     for (int contrast : {0, 1}) {
         Driving g({{"set_contrast", contrast}});
-        for (auto [w, h] : {std::pair{1280, 720}, std::pair{844, 390}}) {
+        for (const auto& size : {std::pair{1280, 720}, std::pair{844, 390}}) {
+            const int w = size.first;
+            const int h = size.second;
             SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h) + " contrast " +
                          std::to_string(contrast));
             auto boxOf = [&](const std::string& name) {

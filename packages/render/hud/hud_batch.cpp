@@ -206,6 +206,8 @@ bool HudBatch::changedSince(std::span<const unsigned char> before, PixelRect& ch
     constexpr std::size_t kTriangle = 3 * sizeof(V);
     for (std::size_t i = 0; i + 2 < vertices_.size(); i += 3) {
         const unsigned char* old = before.data() + i * sizeof(V);
+        // Unchanged bits draw the same pixels: a byte compare is what is meant.
+        // NOLINTNEXTLINE(bugprone-suspicious-memory-comparison)
         if (std::memcmp(old, &vertices_[i], kTriangle) == 0) continue;
         V was[3];
         std::memcpy(was, old, kTriangle);

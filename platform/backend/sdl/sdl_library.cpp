@@ -1,6 +1,14 @@
-#include "platform/backend/sdl/sdl_library.h"
-
+// SDL is loaded when it is first called, not at process start: a headless run
+// never needs SDL's fifty libraries, and a shot, which does (its offscreen
+// window), loads them on the GL driver's thread, privately, so that they do
+// not lengthen the symbol lookups of the GL driver loaded after them. The
+// backend calls SDL's functions as usual; this file defines each of them to
+// call the library's own. While the library cannot be loaded, every one fails
+// as SDL's would (SDL_InitSubSystem returns -1, windows are null) and
+// SDL_GetError says why, in one line.
 #include <dlfcn.h>
+
+#include <string>
 
 #include <SDL2/SDL.h>
 
@@ -48,6 +56,8 @@ constexpr const char* kLibrary = "libSDL2-2.0.so.0";
     X(SDL_WaitThread)
 
 struct Sdl {
+// The argument is a name, which parentheses would not leave one.
+// NOLINTNEXTLINE(bugprone-macro-parentheses)
 #define TS_SDL_POINTER(name) decltype(&::name) name = nullptr;
     TS_SDL_FUNCTIONS(TS_SDL_POINTER)
 #undef TS_SDL_POINTER
@@ -84,11 +94,6 @@ const Sdl* usable() {
 }
 
 }  // namespace
-
-bool sdlLoaded(std::string& error) {
-    error = sdl().error;
-    return error.empty();
-}
 
 }  // namespace ts
 

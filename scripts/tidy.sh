@@ -13,8 +13,50 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${TRACKSIDE_TIDY_BUILD:-build/release}
 jobs=${TRACKSIDE_TIDY_JOBS:-$(nproc)}
-db=$build/compile_commands.json
-[[ -f $db ]] || { echo "tidy: $db is missing; run cmake --preset release first" >&2; exit 1; }
+built_db=$build/compile_commands.json
+[[ -f $built_db ]] || { echo "tidy: $built_db is missing; run cmake --preset release first" >&2; exit 1; }
+
+# The test files are compiled in batches (tests/CMakeLists.txt), so the build's
+# compile commands name the batch files only. Each batch file's command is
+# given to every test file the batch includes, in a copy of the commands.
+dbdir=$(mktemp -d)
+trap 'rm -rf "$dbdir"' EXIT
+db=$dbdir/compile_commands.json
+awk '
+    function replaced(text, from, to,    out, i) {
+        out = ""
+        while ((i = index(text, from)) > 0) {
+            out = out substr(text, 1, i - 1) to
+            text = substr(text, i + length(from))
+        }
+        return out text
+    }
+    /^\[$/ || /^\]$/ { next }
+    /^\{$/ { entry = $0 "\n"; file = ""; next }
+    /^\},?$/ {
+        entries[n++] = entry "}"
+        if (file ~ /\/Unity\/unity_[0-9]+_cxx\.cxx$/) {
+            while ((getline line < file) > 0) {
+                if (line !~ /^#include "/) continue
+                source = line
+                sub(/^#include "/, "", source)
+                sub(/"$/, "", source)
+                entries[n++] = replaced(entry "}", file, source)
+            }
+            close(file)
+        }
+        next
+    }
+    {
+        entry = entry $0 "\n"
+        if ($0 ~ /^  "file": "/) { file = $0; sub(/^  "file": "/, "", file); sub(/"$/, "", file) }
+    }
+    END {
+        print "["
+        for (i = 0; i < n; i++) printf "%s%s\n", entries[i], (i < n - 1 ? "," : "")
+        print "]"
+    }
+' "$built_db" >"$db"
 
 ref=${1:-HEAD~1}
 if [[ $ref == --all ]] || ! git rev-parse -q --verify "$ref^{commit}" >/dev/null; then
@@ -41,11 +83,10 @@ if ((${#files[@]} == 0)); then
     exit 0
 fi
 
-log=$(mktemp)
-trap 'rm -f "$log"' EXIT
+log=$dbdir/log
 status=0
 printf '%s\n' "${files[@]}" |
-    xargs -P "$jobs" -n 4 clang-tidy -p "$build" --quiet >"$log" 2>&1 || status=$?
+    xargs -P "$jobs" -n 4 clang-tidy -p "$dbdir" --quiet >"$log" 2>&1 || status=$?
 # clang-tidy counts the warnings of system headers it suppresses; only findings matter.
 grep -vE '^[0-9]+ warnings? (and [0-9]+ errors? )?generated\.$|^Suppressed [0-9]+ warnings|^Use -header-filter|^Use -system-headers' \
     "$log" || true

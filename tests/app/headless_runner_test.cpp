@@ -6,12 +6,13 @@
 #include <sstream>
 
 #include "platform/content/json.h"
+#include "support/source_tree.h"
 
 namespace ts {
 namespace {
 
-const std::filesystem::path kSource = TRACKSIDE_SOURCE_DIR;
-const std::filesystem::path kDemo = kSource / "content" / "demo";
+using test::kSourceDir;
+const std::filesystem::path kDemo = kSourceDir / "content" / "demo";
 
 // A run of the demo content whose events are kept as readable lines.
 struct DemoRun {
@@ -111,15 +112,15 @@ TEST(HeadlessRunner, StartProblemsEndTheRunWithOneError) {
         int exitCode;
         std::string error;  // its start
     };
-    const std::filesystem::path broken = kSource / "tests/app/fixtures/broken";
+    const std::filesystem::path broken = kSourceDir / "tests/app/fixtures/broken";
     const Case cases[] = {
         {"", kDemo, "at 1 press startbtn\nat 2 slider speedSlider quick\n", 2,
          (std::filesystem::path(TRACKSIDE_BINARY_DIR) / "bad.script").string() +
              ":2: slider: bad value \"quick\", expected a number"},
         {"Nope", kDemo, "", 2,
          "--scene: no scene named \"Nope\" in " + (kDemo / "build_list.json").string()},
-        {"", kSource / "tests/app/fixtures/none", "", 1,
-         (kSource / "tests/app/fixtures/none/build_list.json").string() + ": cannot open"},
+        {"", kSourceDir / "tests/app/fixtures/none", "", 1,
+         (kSourceDir / "tests/app/fixtures/none/build_list.json").string() + ": cannot open"},
         {"Broken", broken, "", 1,
          "scene load failed: " + (broken / "broken.json").string() + ":4:50: object \"lamp\""},
     };

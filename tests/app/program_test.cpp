@@ -8,11 +8,12 @@
 #include <sstream>
 
 #include "app/lib/content_location.h"
+#include "support/source_tree.h"
 
 namespace ts {
 namespace {
 
-const std::filesystem::path kSource = TRACKSIDE_SOURCE_DIR;
+using test::kSourceDir;
 
 struct Outcome {
     int status;
@@ -22,7 +23,7 @@ struct Outcome {
 
 Outcome runWith(const std::vector<std::string_view>& args) {
     std::ostringstream out, err;
-    ProgramEnvironment env{"", kSource / "content", &out, &err};
+    ProgramEnvironment env{"", kSourceDir / "content", &out, &err};
     int status = runProgram(args, env);
     return {status, out.str(), err.str()};
 }
@@ -44,7 +45,7 @@ TEST(Program, BadArgumentIsOneLineAndStatusTwo) {
 }
 
 TEST(Program, CheckContentNamesEveryBrokenFileAndLine) {
-    const std::string dir = (kSource / "tests/app/fixtures/broken").string();
+    const std::string dir = (kSourceDir / "tests/app/fixtures/broken").string();
     Outcome o = runWith({"check-content", "--content", dir});
     EXPECT_EQ(o.status, 1);
     EXPECT_EQ(o.out, "");
@@ -87,14 +88,14 @@ TEST(Program, FirstStartWithoutADisplayStopsAtTheMenuAndSaysWhatToDo) {
 }
 
 TEST(Program, CheckContentPassesTheDemo) {
-    Outcome o = runWith({"check-content", "--content", (kSource / "content/demo").string()});
+    Outcome o = runWith({"check-content", "--content", (kSourceDir / "content/demo").string()});
     EXPECT_EQ(o.status, 0) << o.err;
     EXPECT_EQ(o.out, "content OK: 1 scenes\n");
 }
 
 TEST(Program, TraceOnStandardOutputIsOnlyJsonLines) {
-    const std::string demo = (kSource / "content/demo").string();
-    const std::string script = (kSource / "content/demo/demo.script").string();
+    const std::string demo = (kSourceDir / "content/demo").string();
+    const std::string script = (kSourceDir / "content/demo/demo.script").string();
     Outcome o = runWith({"run", "--content", demo, "--script", script, "--trace", "-", "--store",
                          TRACKSIDE_BINARY_DIR "/program_test_store"});
     EXPECT_EQ(o.status, 0) << o.err;

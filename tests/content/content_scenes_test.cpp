@@ -28,11 +28,12 @@
 #include "platform/physics/box_collider.h"
 #include "platform/scene/scene.h"
 #include "platform/ui/widgets.h"
+#include "support/source_tree.h"
 
 namespace ts {
 namespace {
 
-const std::filesystem::path kContent = std::filesystem::path(TRACKSIDE_SOURCE_DIR) / "content";
+using test::kContentDir;
 
 // The 28 tags of the route-event table.
 const std::vector<std::string> kRouteTags = {
@@ -74,9 +75,9 @@ class ShippedScenes : public ::testing::Test {
         Shared& s = *shared_;
         registerGameKinds(s.engine.kinds());
         std::vector<std::string> errors;
-        ASSERT_TRUE(s.catalog.load(s.backend, kContent, errors)) << errors.front();
+        ASSERT_TRUE(s.catalog.load(s.backend, kContentDir, errors)) << errors.front();
         for (const CatalogEntry& e : s.catalog.scenes()) {
-            const std::filesystem::path path = kContent / e.file;
+            const std::filesystem::path path = kContentDir / e.file;
             std::string error;
             std::optional<std::string> text = s.backend.readFile(path, error);
             ASSERT_TRUE(text) << error;
@@ -121,8 +122,9 @@ class ShippedScenes : public ::testing::Test {
 
 TEST_F(ShippedScenes, PassTheContentCheck) {
     std::ostringstream out, err;
-    ProgramEnvironment env{"", kContent, &out, &err};
-    EXPECT_EQ(runProgram({"check-content", "--content", kContent.string()}, env), 0) << err.str();
+    ProgramEnvironment env{"", kContentDir, &out, &err};
+    EXPECT_EQ(runProgram({"check-content", "--content", kContentDir.string()}, env), 0)
+        << err.str();
     EXPECT_NE(out.str().find("content OK: 5 scenes"), std::string::npos) << out.str();
 }
 

@@ -14,11 +14,12 @@
 #include "app/lib/headless_runner.h"
 #include "game/frontend/menu.h"
 #include "platform/store/key_value_store.h"
+#include "support/source_tree.h"
 
 namespace ts {
 namespace {
 
-const std::filesystem::path kContent = std::filesystem::path(TRACKSIDE_SOURCE_DIR) / "content";
+using test::kContentDir;
 
 // What a run wrote that these tests look at.
 struct RunRecord {
@@ -70,7 +71,7 @@ class Playthrough : public ::testing::Test {
                   const std::filesystem::path& script, double seconds) {
         RunRecord record;
         RunOptions options;
-        options.contentDir = kContent;
+        options.contentDir = kContentDir;
         options.scene = scene;
         options.level = level;
         options.setLevelIndex = [](int l) { Menu::levelNo = l; };
@@ -127,7 +128,7 @@ class ScriptedLevelRun : public Playthrough, public ::testing::WithParamInterfac
 
 TEST_P(ScriptedLevelRun, ReachesItsEndPanel) {
     const ScriptedLevel& c = GetParam();
-    RunRecord r = run("Gameplay 12", c.level, kContent / "scripts" / c.script, 400);
+    RunRecord r = run("Gameplay 12", c.level, kContentDir / "scripts" / c.script, 400);
     ASSERT_EQ(r.result.exitCode, 0) << r.result.error;
     EXPECT_TRUE(r.result.quit) << "the script ends with quit";
     // Every press and slider move of the script found its control in time.
@@ -212,7 +213,7 @@ at 586.3 quit
 // A selected switch button keeps its selected image until the train passes the
 // switch trigger it armed, then shows the plain image in that frame.
 TEST_F(Playthrough, SelectedSwitchStaysLitUntilTheTrainPassesIt) {
-    RunRecord r = run("Gameplay 12", 0, kContent / "scripts" / "level1.script", 400);
+    RunRecord r = run("Gameplay 12", 0, kContentDir / "scripts" / "level1.script", 400);
     ASSERT_EQ(r.result.exitCode, 0) << r.result.error;
     const std::int64_t pressed = r.frameOf(TraceKind::ButtonPress, "leftBtn");
     ASSERT_GT(pressed, 0);
@@ -230,7 +231,7 @@ TEST_F(Playthrough, SelectedSwitchStaysLitUntilTheTrainPassesIt) {
 }
 
 TEST_F(Playthrough, FloorAtTheLastLevelOnlyLogsAndShowsTheCrashObject) {
-    RunRecord r = run("Gameplay 12", 4, kContent / "scripts" / "level5-quarry.script", 400);
+    RunRecord r = run("Gameplay 12", 4, kContentDir / "scripts" / "level5-quarry.script", 400);
     ASSERT_EQ(r.result.exitCode, 0) << r.result.error;
     EXPECT_EQ(std::count(r.logLines.begin(), r.logLines.end(), "fail"), 1);
     EXPECT_TRUE(r.activatedObject("traincrash"));
@@ -265,7 +266,7 @@ at 20 quit
 }
 
 TEST_F(Playthrough, CompletingALevelUnlocksTheNextInTheMenu) {
-    RunRecord first = run("Gameplay 12", 0, kContent / "scripts" / "level1.script", 400);
+    RunRecord first = run("Gameplay 12", 0, kContentDir / "scripts" / "level1.script", 400);
     ASSERT_TRUE(first.activatedObject("completepanel"));
     ASSERT_EQ(storedKey("l1"), 1);
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "reliability/temp_dir.h"
+#include "support/source_tree.h"
 
 extern char** environ;  // NOLINT(readability-redundant-declaration): POSIX asks for it
 
@@ -23,7 +24,7 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::string kGame = std::string(TRACKSIDE_BINARY_DIR) + "/app/trackside";
-const fs::path kContent = fs::path(TRACKSIDE_SOURCE_DIR) / "content";
+using test::kContentDir;
 
 enum class Stdout { File, Full, Closed };
 
@@ -76,7 +77,7 @@ class ExitStatusTest : public ::testing::Test {
     // The shipped content without the splash scene, which the boot scene loads by name.
     fs::path contentWithoutSplash() {
         fs::path dir = tmp_.path() / "nosplash";
-        fs::copy(kContent, dir, fs::copy_options::recursive);
+        fs::copy(kContentDir, dir, fs::copy_options::recursive);
         test::writeBytes(dir / "build_list.json", R"({"scenes": [
             {"name": "Boot", "file": "boot.json"},
             {"name": "Menu", "file": "menu.json"},
@@ -113,7 +114,7 @@ TEST_F(ExitStatusTest, AnSdlThatDoesNotLoadFailsTheShotInOneLine) {
 TEST_F(ExitStatusTest, TraceToAFullOrClosedStandardOutputFails) {
     for (Stdout out : {Stdout::Full, Stdout::Closed}) {
         SCOPED_TRACE(out == Stdout::Full ? "full" : "closed");
-        Finished f = play({"run", "--content", (kContent / "demo").string(), "--seconds", "5",
+        Finished f = play({"run", "--content", (kContentDir / "demo").string(), "--seconds", "5",
                            "--trace", "-", "--store", store()},
                           out);
         EXPECT_EQ(f.status, 1);
@@ -122,8 +123,8 @@ TEST_F(ExitStatusTest, TraceToAFullOrClosedStandardOutputFails) {
             << f.errorLines[0];
     }
     // A readable standard output is still fine.
-    EXPECT_EQ(play({"run", "--content", (kContent / "demo").string(), "--seconds", "5", "--trace",
-                    "-", "--store", store()})
+    EXPECT_EQ(play({"run", "--content", (kContentDir / "demo").string(), "--seconds", "5",
+                    "--trace", "-", "--store", store()})
                   .status,
               0);
 }
@@ -152,7 +153,7 @@ TEST_F(ExitStatusTest, AMissingSceneTheGameLoadsFailsCheckContentAndTheRun) {
 
 TEST_F(ExitStatusTest, ABuildIndexThatContentLoadsMustBeInTheBuildList) {
     const fs::path dir = tmp_.path() / "nolevel";
-    fs::copy(kContent, dir, fs::copy_options::recursive);
+    fs::copy(kContentDir, dir, fs::copy_options::recursive);
     test::writeBytes(dir / "build_list.json", R"({"scenes": [
         {"name": "Boot", "file": "boot.json"},
         {"name": "splashnew", "file": "splashnew.json"},
@@ -168,7 +169,7 @@ TEST_F(ExitStatusTest, ABuildIndexThatContentLoadsMustBeInTheBuildList) {
 
 TEST_F(ExitStatusTest, ASceneThatFailsToLoadWhileRunningEndsTheRun) {
     const fs::path dir = tmp_.path() / "broken";
-    fs::copy(kContent, dir, fs::copy_options::recursive);
+    fs::copy(kContentDir, dir, fs::copy_options::recursive);
     test::writeBytes(dir / "splashnew.json",
                      R"({"scene": "splashnew", "objects": [)"
                      R"({"name": "x", "components": [{"kind": "Nope"}]}]})");

@@ -14,11 +14,12 @@
 #include "game/frontend/menu.h"
 #include "platform/engine/engine.h"
 #include "platform/scene/scene.h"
+#include "support/source_tree.h"
 
 namespace ts {
 namespace {
 
-const std::string kContent = std::string(TRACKSIDE_SOURCE_DIR) + "/content";
+const std::string kContent = test::kContentDir.string();
 
 struct ProgramRun {
     int code = 0;

@@ -6,12 +6,11 @@
 #include "packages/render/hud/hud_layout.h"
 #include "packages/render/input/input_router.h"
 #include "platform/ui/widgets.h"
+#include "screen_boxes.h"
 #include "support/engine_fixture.h"
 
 namespace ts::test {
 namespace {
-
-constexpr int kW = 1280, kH = 720;
 
 // A stand-in for the driving panel: counts the operations its buttons call.
 struct CountingPanel : Component {

@@ -14,31 +14,17 @@
 #include "packages/render/hud/hud_layout.h"
 #include "packages/render/hud/icons.h"
 #include "render/render_support.h"
+#include "screen_boxes.h"
 #include "settings_game.h"
 
 namespace ts::test {
 namespace {
 
-struct Shape {
-    int w, h;
-    float density;
-};
 // The browser draws at most 2 device pixels a CSS pixel: a phone of 932 x 430
 // points at a ratio of 3 comes as 1864 x 860 at 2, one of 844 x 390 at 2 as
 // 1688 x 780 at 2.
 constexpr Shape kShapes[] = {
     {844, 390, 1}, {1864, 860, 2}, {1688, 780, 2}, {1688, 780, 1}, {1280, 720, 1}};
-
-std::string describe(const ScreenBox& b) {
-    return "(" + std::to_string(static_cast<int>(b.x0)) + "," +
-           std::to_string(static_cast<int>(b.y0)) + ")-(" + std::to_string(static_cast<int>(b.x1)) +
-           "," + std::to_string(static_cast<int>(b.y1)) + ")";
-}
-
-bool overlaps(const ScreenBox& a, const ScreenBox& b, float by = 0.5f) {
-    return std::min(a.x1, b.x1) - std::max(a.x0, b.x0) > by &&
-           std::min(a.y1, b.y1) - std::max(a.y0, b.y0) > by;
-}
 
 bool within(const SceneObject* o, const SceneObject* ancestor) {
     for (; o; o = o->parent())
@@ -48,10 +34,6 @@ bool within(const SceneObject* o, const SceneObject* ancestor) {
 
 bool related(const SceneObject* a, const SceneObject* b) {
     return within(a, b) || within(b, a);
-}
-
-bool isControl(const SceneObject& o) {
-    return o.find<Button>() || o.find<Slider>() || o.find<Toggle>();
 }
 
 // The glyphs' own box of a line: its advance, and the upper part of its

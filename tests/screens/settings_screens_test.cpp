@@ -12,12 +12,13 @@
 #include "packages/render/hud/hud_batch.h"
 #include "packages/render/hud/hud_layout.h"
 #include "render/render_support.h"
+#include "screen_boxes.h"
 #include "settings_game.h"
 
 namespace ts::test {
 namespace {
 
-struct Screen {
+struct ContrastScreen {
     const char* name;
     const char* scene;
     std::optional<int> level;
@@ -25,8 +26,8 @@ struct Screen {
     std::function<void(SettingsGame&)> open;  // what brings the screen up
 };
 
-const std::vector<Screen>& screens() {
-    static const std::vector<Screen> list = {
+const std::vector<ContrastScreen>& contrastScreens() {
+    static const std::vector<ContrastScreen> list = {
         {"menu", "Menu", std::nullopt, 1, nullptr},
         {"menusettings", "Menu", std::nullopt, 1, [](SettingsGame& g) { g.press("settingsbtn"); }},
         {"driving", "Gameplay 12", 0, 30, nullptr},
@@ -40,7 +41,7 @@ const std::vector<Screen>& screens() {
     return list;
 }
 
-void PrintTo(const Screen& s, std::ostream* os) {
+void PrintTo(const ContrastScreen& s, std::ostream* os) {
     *os << s.name;
 }
 
@@ -73,17 +74,18 @@ bool onTop(const HudLayout& layout, std::size_t i) {
     return true;
 }
 
-SettingsGame* bringUp(const Screen& s, const StoredEntries& stored) {
+SettingsGame* bringUp(const ContrastScreen& s, const StoredEntries& stored) {
     auto* g = new SettingsGame(s.scene, s.level, stored);
     g->playTo(s.at);
     if (s.open) s.open(*g);
     return g;
 }
 
-class ReadingSettings : public ::testing::TestWithParam<Screen> {};
+class ReadingSettings : public ::testing::TestWithParam<ContrastScreen> {};
 
 // Every label, slider label and button face of the screen against what is behind it.
-void probeContrast(const Screen& screen, const StoredEntries& stored, const std::string& where) {
+void probeContrast(const ContrastScreen& screen, const StoredEntries& stored,
+                   const std::string& where) {
     std::unique_ptr<SettingsGame> g(bringUp(screen, stored));
     Picture p = render(g->engine());
     HudLayout layout = layoutHud(g->engine(), p.width, p.height);
@@ -147,8 +149,8 @@ TEST_P(ReadingSettings, HighContrastGivesEveryLabelAndButtonAtLeast4point5To1) {
                   std::string(GetParam().name) + " with large text");
 }
 
-INSTANTIATE_TEST_SUITE_P(Shipped, ReadingSettings, ::testing::ValuesIn(screens()),
-                         [](const ::testing::TestParamInfo<Screen>& screen) {
+INSTANTIATE_TEST_SUITE_P(Shipped, ReadingSettings, ::testing::ValuesIn(contrastScreens()),
+                         [](const ::testing::TestParamInfo<ContrastScreen>& screen) {
                              return std::string(screen.param.name);
                          });
 
@@ -161,31 +163,17 @@ namespace {
 // Where the open settings panel is drawn: a desktop and the phones held
 // sideways of 844 x 390 and (as the browser passes one of 932 x 430 points
 // at a ratio of 3) 1864 x 860 at 2 pixels a point.
-struct Shape {
-    int w, h;
-    float density;
-};
 constexpr Shape kPanelShapes[] = {{1280, 720, 1}, {844, 390, 1}, {1864, 860, 2}};
 
-const Screen& screenNamed(const char* name) {
-    return *std::find_if(screens().begin(), screens().end(),
-                         [&](const Screen& e) { return e.name == std::string(name); });
-}
-
-bool isControl(const SceneObject& o) {
-    return o.find<Button>() || o.find<Slider>() || o.find<Toggle>();
+const ContrastScreen& screenNamed(const char* name) {
+    return *std::find_if(contrastScreens().begin(), contrastScreens().end(),
+                         [&](const ContrastScreen& e) { return e.name == std::string(name); });
 }
 
 bool inPanel(const SceneObject* o) {
     for (; o; o = o->parent())
         if (o->name() == "settingspanel") return true;
     return false;
-}
-
-std::string describe(const ScreenBox& b) {
-    return "(" + std::to_string(static_cast<int>(b.x0)) + "," +
-           std::to_string(static_cast<int>(b.y0)) + ")-(" + std::to_string(static_cast<int>(b.x1)) +
-           "," + std::to_string(static_cast<int>(b.y1)) + ")";
 }
 
 // The names of the panel's controls laid out at that shape.
@@ -205,7 +193,7 @@ TEST(SettingsTaps, EveryControlOfTheOpenPanelTakesATapAtItsCentre) {
         for (const char* name : {"menusettings", "pausesettings"})
             for (const Shape& shape : kPanelShapes)
                 for (int page : {0, 1}) {
-                    const Screen& s = screenNamed(name);
+                    const ContrastScreen& s = screenNamed(name);
                     SettingsGame g(s.scene, s.level, {{"set_contrast", contrast}});
                     g.playTo(s.at);
                     s.open(g);
@@ -238,7 +226,7 @@ TEST(SettingsTaps, EveryControlOfTheOpenPanelTakesATapAtItsCentre) {
 // with "Keys", or the keys with "Sound & view"; the panel opens on the first
 // page each time. A desktop shows everything and neither page button.
 TEST(SettingsPages, APhoneShowsOnePageAtATimeADesktopBoth) {
-    const Screen& s = screenNamed("menusettings");
+    const ContrastScreen& s = screenNamed("menusettings");
     SettingsGame g(s.scene, s.level);
     g.playTo(s.at);
     s.open(g);
@@ -285,7 +273,7 @@ TEST(SettingsPages, EachPageFitsAPhoneWithNormalAndLargeText) {
         for (const char* name : {"menusettings", "pausesettings"})
             for (const Shape& shape : kPanelShapes) {
                 if (shape.w == 1280) continue;
-                const Screen& s = screenNamed(name);
+                const ContrastScreen& s = screenNamed(name);
                 SettingsGame g(s.scene, s.level, {{"set_text", large}});
                 g.playTo(s.at);
                 s.open(g);

@@ -11,12 +11,11 @@
 #include "platform/backend/sdl/sdl_input.h"
 #include "platform/scene/scene.h"
 #include "platform/ui/widgets.h"
+#include "screen_boxes.h"
 #include "shipped_game.h"
 
 namespace ts::test {
 namespace {
-
-constexpr int kW = 1280, kH = 720;
 
 // The shipped level scene with the window's input path in front of it.
 struct ShippedControls {

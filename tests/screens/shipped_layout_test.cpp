@@ -14,6 +14,7 @@
 #include "packages/render/world/mat4.h"
 #include "platform/scene/scene.h"
 #include "platform/ui/widgets.h"
+#include "screen_boxes.h"
 #include "shipped_game.h"
 
 namespace ts::test {
@@ -24,21 +25,6 @@ struct Size {
 };
 constexpr Size kSizes[] = {{1280, 720}, {844, 390}, {1688, 780}};
 constexpr Size kPhone{844, 390};
-
-bool overlaps(const ScreenBox& a, const ScreenBox& b) {
-    return std::min(a.x1, b.x1) - std::max(a.x0, b.x0) > 0.5f &&
-           std::min(a.y1, b.y1) - std::max(a.y0, b.y0) > 0.5f;
-}
-
-bool isControl(const SceneObject& o) {
-    return o.find<Button>() || o.find<Slider>() || o.find<Toggle>();
-}
-
-std::string describe(const ScreenBox& b) {
-    return "(" + std::to_string(static_cast<int>(b.x0)) + "," +
-           std::to_string(static_cast<int>(b.y0)) + ")-(" + std::to_string(static_cast<int>(b.x1)) +
-           "," + std::to_string(static_cast<int>(b.y1)) + ")";
-}
 
 // Probes the screen as it stands now; `screen` names it in the failures.
 void probe(const Engine& engine, const std::string& screen) {

@@ -8,12 +8,11 @@
 #include "packages/render/camera.h"
 #include "packages/render/hud/hud_layout.h"
 #include "platform/scene/scene.h"
+#include "screen_boxes.h"
 #include "shipped_game.h"
 
 namespace ts::test {
 namespace {
-
-constexpr int kW = 1280, kH = 720;
 
 ScreenBox boxOf(const Engine& engine, const std::string& name) {
     HudLayout layout = layoutHud(engine, kW, kH);

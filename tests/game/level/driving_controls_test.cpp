@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "click_sound.h"
 #include "game/level/assign_trigger_index.h"
 #include "level_scene.h"
 #include "platform/physics/box_collider.h"
@@ -16,7 +17,6 @@ namespace {
 
 using Lines = std::vector<std::string>;
 // Every driving command answers its tap with the click.
-const std::string kClick = "sound-play BtnSound=BtnSound.wav";
 const std::string kClickAt0 = "0.00 " + kClick;
 
 // --- Drive, reverse, stop ---------------------------------------------------

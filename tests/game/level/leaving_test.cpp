@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "click_sound.h"
 #include "game/frontend/menu.h"
 #include "level_scene.h"
 
@@ -12,7 +13,6 @@ namespace ts::test {
 namespace {
 
 using Lines = std::vector<std::string>;
-const std::string kClick = "sound-play BtnSound=BtnSound.wav";
 
 TEST(PauseResume, PauseMutesAndHidesTheControlsResumeUndoesIt) {
     LevelScene ls({.level = 0, .ads = true});

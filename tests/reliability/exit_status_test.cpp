@@ -100,8 +100,8 @@ TEST_F(ExitStatusTest, AnSdlThatDoesNotLoadFailsTheShotInOneLine) {
     ::setenv("LD_LIBRARY_PATH", (tmp_.path() / "lib").c_str(), 1);
     const fs::path png = tmp_.path() / "x.png";
     Finished shot = play({"shot", "--scene", "Menu", "--at", "0", "--out", png.string()});
-    Finished run = play(
-        {"run", "--content", (kContent / "demo").string(), "--seconds", "1", "--store", store()});
+    Finished run = play({"run", "--content", (kContentDir / "demo").string(), "--seconds", "1",
+                         "--store", store()});
     ::unsetenv("LD_LIBRARY_PATH");
     EXPECT_EQ(shot.status, 1);
     ASSERT_EQ(shot.errorLines.size(), 1u);

@@ -1,5 +1,6 @@
 // The trackside executable: everything it does lives in trackside_app.
 #include <fcntl.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -28,6 +29,13 @@ void holdClosedStandardStreams() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // One heap for every thread. A thread's own heap grows a page at a time,
+    // each step a system call: the GL driver's thread, compiling the shaders
+    // at start, spent about a fifth of that in growing it. The main heap grows
+    // in larger steps, and the game's threads allocate little once started.
+#if defined(__GLIBC__)
+    mallopt(M_ARENA_MAX, 1);
+#endif
     holdClosedStandardStreams();
     std::ios::sync_with_stdio(false);
     std::vector<std::string_view> args(argv + 1, argv + argc);

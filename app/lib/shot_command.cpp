@@ -142,7 +142,11 @@ int takeShot(const ShotOptions& options, std::string& error,
     RenderTarget target;
     if (!target.create(renderer.gl(), w, h, error)) return 1;
     target.bind();
+    // One picture: the HUD straight onto it, not through the texture kept
+    // for the frames after (Renderer::setHudLayer).
+    renderer.setHudLayer(false);
     renderer.render(engine, w, h);
+    renderer.setHudLayer(true);
     if (options.stamp) {
         renderer.gl().Finish();
         *options.stamp << firstFrameStampLine() << '\n';

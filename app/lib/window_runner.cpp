@@ -77,6 +77,9 @@ int playInWindow(const WindowRunOptions& options, std::string& error) {
 
     std::vector<InputEvent> events;
     std::ostream* stamp = options.stamp;  // until the first frame is presented
+    // The first frame sooner: its HUD straight onto it, as the shot's; the
+    // HUD's texture starts with the second (Renderer::setHudLayer).
+    renderer->setHudLayer(false);
     while (!engine.quitRequested() && !backend.quitRequested()) {
         if (options.seconds && engine.realTime() >= *options.seconds) break;
         // The key list follows the driven train's key settings.
@@ -100,6 +103,7 @@ int playInWindow(const WindowRunOptions& options, std::string& error) {
         }
         backend.mixer().setEngineSpeed(drivenSpeed());
         backend.present(engine);
+        renderer->setHudLayer(true);
         if (stamp) {
             renderer->gl().Finish();
             *stamp << firstFrameStampLine() << '\n';

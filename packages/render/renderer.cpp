@@ -97,9 +97,15 @@ void Renderer::render(const Engine& engine, int width, int height, const HudStat
     stats_.smallestHudTextRun = hud_->smallestTextRun();
     stats_.hudMilliseconds =
         std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-    if (!getenv("TS_NO_HUD")) layer_->present(*hud_, width, height);
-    stats_.hudRedrawn = layer_->redrawn();
-    stats_.hudPartly = layer_->partial();
+    if (hudLayer_) {
+        if (!getenv("TS_NO_HUD")) layer_->present(*hud_, width, height);
+        stats_.hudRedrawn = layer_->redrawn();
+        stats_.hudPartly = layer_->partial();
+    } else {
+        hud_->draw();
+        stats_.hudRedrawn = true;
+        stats_.hudPartly = false;
+    }
     if (timingSplit_) {
         gl.Finish();
         stats_.hudDrawnMs = since(Clock::now());

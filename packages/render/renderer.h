@@ -70,6 +70,14 @@ class Renderer {
     // and times both (RenderStats::worldIssuedMs...): for measuring only,
     // since it stalls the pipeline.
     void setTimingSplit(bool on) { timingSplit_ = on; }
+    // Whether the HUD goes through its texture, kept between frames (the
+    // default). A picture drawn once (the shot) and the window's first frame
+    // draw it straight onto the frame instead: the texture pays only when a
+    // HUD is shown again, and laying it over costs the software renderer a
+    // program of its own to compile at its first draw. Straight, the HUD's
+    // edges where its shapes overlap may differ from the texture's by a few
+    // levels of 255.
+    void setHudLayer(bool on) { hudLayer_ = on; }
     // The HUD of the last frame drawn (its text runs, for probes).
     const HudBatch& hud() const { return *hud_; }
     const Gl& gl() const { return gl_; }
@@ -86,6 +94,7 @@ class Renderer {
     HudLayout layout_;  // this frame's, its room kept between frames
     RenderStats stats_;
     bool timingSplit_ = false;
+    bool hudLayer_ = true;
 };
 
 // The font files the game looks for, in order: the game's own copy in the

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -89,6 +90,26 @@ class ExitStatusTest : public ::testing::Test {
 
     test::TempDir tmp_{"trackside-exit-status"};
 };
+
+// SDL is loaded only when a window or the shot's offscreen context is made:
+// one that does not load is the shot's one-line error, and a run without a
+// window never needs it.
+TEST_F(ExitStatusTest, AnSdlThatDoesNotLoadFailsTheShotInOneLine) {
+    fs::create_directory(tmp_.path() / "lib");
+    test::writeBytes(tmp_.path() / "lib" / "libSDL2-2.0.so.0", "not a library\n");
+    ::setenv("LD_LIBRARY_PATH", (tmp_.path() / "lib").c_str(), 1);
+    const fs::path png = tmp_.path() / "x.png";
+    Finished shot = play({"shot", "--scene", "Menu", "--at", "0", "--out", png.string()});
+    Finished run = play({"run", "--content", (kContentDir / "demo").string(), "--seconds", "1",
+                         "--store", store()});
+    ::unsetenv("LD_LIBRARY_PATH");
+    EXPECT_EQ(shot.status, 1);
+    ASSERT_EQ(shot.errorLines.size(), 1u);
+    EXPECT_NE(shot.errorLines[0].find("cannot load libSDL2-2.0.so.0"), std::string::npos)
+        << shot.errorLines[0];
+    EXPECT_FALSE(fs::exists(png));
+    EXPECT_EQ(run.status, 0);
+}
 
 TEST_F(ExitStatusTest, TraceToAFullOrClosedStandardOutputFails) {
     for (Stdout out : {Stdout::Full, Stdout::Closed}) {

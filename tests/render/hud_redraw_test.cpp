@@ -2,6 +2,9 @@
 // drawn afresh.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "platform/scene/scene_object.h"
 #include "platform/ui/screen_rect.h"
 #include "platform/ui/slider.h"
@@ -46,6 +49,35 @@ TEST(HudRedraw, ChangedShapesRedrawnInPlaceMatchAWholeRedraw) {
     test::render(game.engine);
     EXPECT_TRUE(stats.hudRedrawn);
     EXPECT_FALSE(stats.hudPartly);
+}
+
+// A picture drawn once takes the HUD straight onto the frame: the same
+// picture but for a few levels where shapes overlap at their soft edges, and
+// the texture kept for the frames after it is left as it was.
+TEST(HudRedraw, StraightHudMatchesTheTextureWithinAFewLevels) {
+    test::FixtureGame game("Driving");
+    Renderer& renderer = test::offscreenRenderer();
+    test::Picture layered = test::render(game.engine);
+
+    renderer.setHudLayer(false);
+    test::Picture straight = test::render(game.engine);
+    renderer.setHudLayer(true);
+    EXPECT_TRUE(renderer.stats().hudRedrawn);
+    ASSERT_EQ(straight.rgba.size(), layered.rgba.size());
+    int largest = 0;
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < straight.rgba.size(); ++i) {
+        int d = std::abs(straight.rgba[i] - layered.rgba[i]);
+        largest = std::max(largest, d);
+        differing += d != 0;
+    }
+    EXPECT_LE(largest, 3);
+    EXPECT_LT(differing, straight.rgba.size() / 20);
+
+    // The texture still holds this HUD: laid over, not drawn again.
+    test::Picture after = test::render(game.engine);
+    EXPECT_FALSE(renderer.stats().hudRedrawn);
+    EXPECT_EQ(after.rgba, layered.rgba);
 }
 
 }  // namespace

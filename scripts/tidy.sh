@@ -35,7 +35,7 @@ awk '
     /^\{$/ { entry = $0 "\n"; file = ""; next }
     /^\},?$/ {
         entries[n++] = entry "}"
-        if (file ~ /\/Unity\/unity_[0-9]+_cxx\.cxx$/) {
+        if (file ~ /\/tests\/batches\/[^\/]+\.cpp$/) {
             while ((getline line < file) > 0) {
                 if (line !~ /^#include "/) continue
                 source = line
